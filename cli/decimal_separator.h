@@ -1,0 +1,10 @@
+#pragma once
+
+namespace varnosk::cli {
+
+// The decimal separator of the locale that LC_ALL, LC_NUMERIC and LANG name, in that order of
+// precedence; "." when none is set, when the locale is not installed, or when its separator is
+// longer than one byte. Leaves the process locale as it found it.
+char decimalSeparatorFromEnvironment();
+
+}  // namespace varnosk::cli

@@ -1,0 +1,123 @@
+// varnosk-calc: the window's two tools on the command line, digit for digit.
+//
+//   varnosk-calc gps LAT1 LON1 LAT2 LON2     distance and bearing
+//   varnosk-calc triangle A B ANGLE          side c, angle B, angle C
+//   varnosk-calc gps < cases.txt             batch mode: one case a line
+//
+// Exit codes: 0 every case computed, 1 some case failed, 2 the command line was wrong.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch.h"
+#include "calc_tools.h"
+#include "decimal_separator.h"
+#include "numeric/exceptions.h"
+#include "numeric/math_functions.h"
+
+namespace {
+
+using varnosk::cli::CalcTool;
+
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+void print(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+std::string usage() {
+    std::string text = "Usage:\n";
+    for (const CalcTool& tool : varnosk::cli::allTools()) {
+        text += "  varnosk-calc " + std::string(tool.name) + ' ' + operandList(tool) + '\n';
+    }
+    for (const CalcTool& tool : varnosk::cli::allTools()) {
+        text += "  varnosk-calc " + std::string(tool.name) + " < FILE\n";
+    }
+    text +=
+        "  varnosk-calc --help | --version\n"
+        "\n"
+        "gps prints the distance in metres and the bearing in degrees from the first point to\n"
+        "the second; coordinates are decimal degrees, latitude before longitude.\n"
+        "triangle prints side c, angle B and angle C of the triangle with sides A and B and the\n"
+        "angle ANGLE (degrees) between them.\n"
+        "\n"
+        "Every operand is a number, including ones that start with \"-\". With no operands each\n"
+        "line of standard input is one case, its fields separated by tabs or spaces, and each\n"
+        "gives one line of output: the results, or ERROR and the message. Lines that are empty or\n"
+        "start with \"#\" are copied. The decimal separator follows LC_ALL, LC_NUMERIC or LANG.\n"
+        "\n"
+        "Exit status: 0 when every case computed, 1 when one failed, 2 for a wrong command line.\n";
+    return text;
+}
+
+int usageError(const std::string& problem) {
+    print(stderr, "varnosk-calc: " + problem + "\n\n" + usage());
+    return exitUsage;
+}
+
+int runOnce(const CalcTool& tool, const std::vector<std::string_view>& operands, char separator) {
+    const varnosk::ScopedDomainErrorHook reports(
+        [](const std::string& text) { print(stderr, text + '\n'); });
+    std::string results;
+    try {
+        tool.run(operands, separator, results);
+    } catch (const varnosk::Exception& failure) {
+        print(stderr, varnosk::errorBoxText(failure.message()) + '\n');
+        return exitFailure;
+    }
+    print(stdout, results + '\n');
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    if (argc < 2) {
+        return usageError("no tool given");
+    }
+    const std::string_view first = argv[1];
+    if (first == "--help") {
+        print(stdout, usage());
+        return 0;
+    }
+    if (first == "--version") {
+        print(stdout, "varnosk-calc " VARNOSK_VERSION "\n");
+        return 0;
+    }
+    const CalcTool* tool = varnosk::cli::findTool(first);
+    if (tool == nullptr) {
+        return usageError("unknown tool '" + std::string(first) + "'; expected gps or triangle");
+    }
+    const char separator = varnosk::cli::decimalSeparatorFromEnvironment();
+    const std::vector<std::string_view> operands(argv + 2, argv + argc);
+    if (operands.empty()) {
+        static char outputBuffer[1 << 16];
+        std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+        const bool ok = varnosk::cli::runBatch(*tool, stdin, stdout, stderr, separator);
+        return ok ? 0 : exitFailure;
+    }
+    if (operands.size() != tool->operands.size()) {
+        return usageError(std::string(tool->name) + " expects " +
+                          std::to_string(tool->operands.size()) + " operands (" +
+                          operandList(*tool) + "), got " + std::to_string(operands.size()));
+    }
+    return runOnce(*tool, operands, separator);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const int status = run(argc, argv);
+        if (std::fflush(stdout) != 0) {
+            std::perror("varnosk-calc: standard output");
+            return exitFailure;
+        }
+        return status;
+    } catch (const std::exception& failure) {
+        print(stderr, std::string("varnosk-calc: ") + failure.what() + '\n');
+        return exitFailure;
+    }
+}

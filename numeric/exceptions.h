@@ -1,0 +1,66 @@
+#pragma once
+// The failures a computation can end with. A front end catches `Exception` once, at the point
+// where a command was started, and shows its message; nothing in the core catches them.
+
+#include <string>
+#include <utility>
+
+namespace varnosk {
+
+class Exception {
+  public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    virtual ~Exception() = default;
+    Exception(const Exception&) = default;
+    Exception& operator=(const Exception&) = default;
+
+    const std::string& message() const { return message_; }
+
+  private:
+    std::string message_;
+};
+
+// A field text that is not a number.
+class EConvertError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// Faults of the arithmetic itself.
+class EExternal : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+class EMathError : public EExternal {
+  public:
+    using EExternal::EExternal;
+};
+
+class EInvalidOp : public EMathError {
+  public:
+    EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+
+class EZeroDivide : public EMathError {
+  public:
+    EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+
+class EOverflow : public EMathError {
+  public:
+    EOverflow() : EMathError("Floating point overflow") {}
+};
+
+// Never raised: results below the normal range become subnormal or zero silently. Kept so that
+// the family is complete for front ends that name it.
+class EUnderflow : public EMathError {
+  public:
+    EUnderflow() : EMathError("Floating point underflow") {}
+};
+
+// The text an error box shows for a message: one "." is appended when the last byte sorts above
+// ".", so "abc" gains a period while "done." or "(x)" or "ok!" stay as they are.
+std::string errorBoxText(const std::string& message);
+
+}  // namespace varnosk

@@ -1,0 +1,75 @@
+#include "math_functions.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "constants.h"
+
+namespace varnosk {
+
+namespace {
+
+DomainErrorHook& domainErrorHook() {
+    static DomainErrorHook hook;
+    return hook;
+}
+
+// A quiet NaN with its sign bit clear, so that a later square root lets it pass silently.
+constexpr extended quietNaN = std::numeric_limits<extended>::quiet_NaN();
+
+// 2^53: from here on a double has no fractional bits, and the functions give up on the angle.
+constexpr double trigonometricLimit = 9007199254740992.0;
+
+extended domainError(const char* name) {
+    if (const DomainErrorHook& hook = domainErrorHook()) {
+        hook(std::string(name) + ": DOMAIN error");
+    }
+    return quietNaN;
+}
+
+bool beyondTrigonometricLimit(double x) {
+    return !(std::fabs(x) < trigonometricLimit);  // also true for NaN
+}
+
+}  // namespace
+
+DomainErrorHook setDomainErrorHook(DomainErrorHook hook) {
+    return std::exchange(domainErrorHook(), std::move(hook));
+}
+
+namespace math {
+
+extended sin(double x) {
+    return beyondTrigonometricLimit(x) ? quietNaN : sinl(x);
+}
+
+extended cos(double x) {
+    return beyondTrigonometricLimit(x) ? quietNaN : cosl(x);
+}
+
+extended atan(double x) {
+    return atanl(x);
+}
+
+extended asin(double x) {
+    if (!(std::fabs(x) <= 1.0)) {  // also NaN
+        return domainError("asin");
+    }
+    return asinl(x);
+}
+
+extended sqrt(double x) {
+    if (std::isnan(x) ? std::signbit(x) : x < 0) {
+        return domainError("sqrt");
+    }
+    return sqrtl(x);
+}
+
+}  // namespace math
+
+double DegToRad(double degrees) {
+    return store((degrees * static_cast<extended>(piOfConversion)) * oneOver180);
+}
+
+}  // namespace varnosk

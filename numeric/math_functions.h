@@ -1,0 +1,60 @@
+#pragma once
+// The five mathematical functions the computations use, with their domains.
+//
+// Each takes a double (the caller's argument is rounded to a double when it is passed) and gives
+// an extended result, which the caller keeps unrounded until it stores it. Outside its domain,
+// asin and sqrt report "<name>: DOMAIN error" through the installed hook and return a quiet NaN;
+// the computation then goes on, and only a later ordered comparison of the NaN ends it.
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "extended.h"
+
+namespace varnosk {
+
+// Receives the text of each domain error, in call order. Without a hook the report is dropped
+// and the NaN is still returned.
+using DomainErrorHook = std::function<void(const std::string& text)>;
+
+// Installs `hook` and returns the one it replaces.
+DomainErrorHook setDomainErrorHook(DomainErrorHook hook);
+
+// Installs a hook for the lifetime of a scope and puts the previous one back afterwards.
+class ScopedDomainErrorHook {
+  public:
+    explicit ScopedDomainErrorHook(DomainErrorHook hook)
+        : previous_(setDomainErrorHook(std::move(hook))) {}
+    ~ScopedDomainErrorHook() { setDomainErrorHook(std::move(previous_)); }
+    ScopedDomainErrorHook(const ScopedDomainErrorHook&) = delete;
+    ScopedDomainErrorHook& operator=(const ScopedDomainErrorHook&) = delete;
+
+  private:
+    DomainErrorHook previous_;
+};
+
+namespace math {
+
+// Sine and cosine. From 2^53 in magnitude on, and for infinities and NaN, the result is a quiet
+// NaN without a report: the argument no longer carries a meaningful angle.
+extended sin(double x);
+extended cos(double x);
+
+// Arctangent; plus or minus infinity give plus or minus pi/2, NaN passes through.
+extended atan(double x);
+
+// Arcsine. Beyond 1 in magnitude, infinities and NaN are domain errors.
+extended asin(double x);
+
+// Square root. Zero keeps its sign; negative numbers, negative infinity and NaN with its sign bit
+// set are domain errors; a NaN with its sign bit clear passes through.
+extended sqrt(double x);
+
+}  // namespace math
+
+// Degrees to radians: the argument times the pi of the conversion (the double nearest
+// 3.1415926535898), times the extended value nearest 1/180, stored as a double.
+double DegToRad(double degrees);
+
+}  // namespace varnosk

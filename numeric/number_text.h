@@ -1,0 +1,36 @@
+#pragma once
+// Number entry and display: the two directions between field text and numbers.
+//
+// Entry accepts, in order: spaces; an optional sign; digits; optionally the decimal separator and
+// more digits (at least one digit or the separator must stand); optionally "E" or "e", an
+// optional sign and digits, possibly none; spaces; the end. Exponent digits are read only while
+// the exponent is below 500. The value is the decimal text's value, correctly rounded; a value
+// beyond the extended range is not a number at all, while one beyond the double range passes here
+// and overflows when it is stored.
+//
+// Display shows 15 significant digits: the value correctly rounded to 18 digits, then cut to 15
+// with the half-up rule on the 16th digit, trailing zeros dropped; fixed notation for decimal
+// exponents -3 to 15 (value = 0.d1d2... x 10^E), the exponent form otherwise.
+
+#include <string>
+#include <string_view>
+
+#include "extended.h"
+
+namespace varnosk {
+
+// The value of `text`, or EConvertError "'<text>' is not a valid floating point value" quoting
+// the whole text, blanks included. A value inside the double range is returned exactly as the
+// double nearest the text, so that storing it rounds no further.
+extended textToFloat(std::string_view text, char decimalSeparator);
+
+// What a command does with each input field: convert, then store as a double (EOverflow when
+// the value lies beyond the double range).
+inline double readNumber(std::string_view text, char decimalSeparator) {
+    return store(textToFloat(text, decimalSeparator));
+}
+
+// The display text of `value`: "0" for either zero, "NAN", "INF", "-INF", else as described above.
+std::string floatToText(double value, char decimalSeparator);
+
+}  // namespace varnosk

@@ -1,0 +1,193 @@
+// varnosk-calc as a user runs it: arguments, standard input, output, exit codes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/process.h"
+
+namespace varnosk {
+namespace {
+
+using testing::ProcessResult;
+using testing::runProcess;
+
+ProcessResult calc(std::vector<std::string> args, const std::string& input = {},
+                   const std::vector<std::string>& environment = {}) {
+    args.insert(args.begin(), VARNOSK_CALC);
+    return runProcess(args, input, environment);
+}
+
+struct Invocation {
+    std::vector<std::string> args;
+    std::string out;
+};
+
+TEST(Command, PrintsTheWindowsDigits) {
+    for (const Invocation& row : {
+             Invocation{{"gps", "22.53458", "113.920587", "22.5246", "113.92195167"},
+                        "1119.7950070891\t172.801392194187\n"},
+             Invocation{{"gps", "22.5246", "113.92195167", "22.53458", "113.920587"},
+                        "1119.7950070891\t352.801392194187\n"},
+             Invocation{{"gps", "0", "0", "0", "180"}, "20037508.0135553\t90\n"},
+             Invocation{{"triangle", "200", "180", "10"},
+                        "38.650249457423\t116.030345875717\t53.9696541242827\n"},
+             // a leading "-" makes a number, not an option
+             Invocation{{"triangle", "-200", "180", "10"},
+                        "378.557998484881\t174.736173908027\t-4.73617390802684\n"},
+             Invocation{{"triangle", " 200 ", "180", " 10"},
+                        "38.650249457423\t116.030345875717\t53.9696541242827\n"},
+             Invocation{{"triangle", "1E-100", "1E-100", "10"}, "1.74311485495317E-101\t180\t0\n"},
+         }) {
+        const ProcessResult result = calc(row.args);
+        EXPECT_EQ(result.exitCode, 0) << row.args[1] << ' ' << result.err;
+        EXPECT_EQ(result.out, row.out);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(Command, ReportsAFailureAsTheErrorBoxWouldAndExits1) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    for (const Row& row : {
+             Row{{"gps", "22.5", "abc", "x", "1"}, "'abc' is not a valid floating point value.\n"},
+             Row{{"triangle", "1E400", "180", "10"}, "Floating point overflow.\n"},
+             Row{{"triangle", "0", "180", "10"}, "Invalid floating point operation.\n"},
+             Row{{"triangle", "2.9", "3.3", "90"},
+                 "asin: DOMAIN error\nInvalid floating point operation.\n"},
+             Row{{"gps", "1e-300", "0", "0", "1e10"}, "Floating point overflow.\n"},
+         }) {
+        const ProcessResult result = calc(row.args);
+        EXPECT_EQ(result.exitCode, 1) << row.args[1];
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, row.err);
+    }
+}
+
+TEST(Command, GoesOnAfterADomainErrorReport) {
+    const ProcessResult result = calc({"gps", "6e17", "0", "0", "0"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "asin: DOMAIN error\n");
+    EXPECT_EQ(result.out.substr(0, 4), "NAN\t");
+}
+
+TEST(Command, SaysWhatItExpectsOnAWrongCommandLine) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"distance", "1", "2"},
+                                               {"--verbose"},
+                                               {"gps", "1", "2", "3"},
+                                               {"triangle", "1", "2", "3", "4"}}) {
+        const ProcessResult result = calc(args);
+        EXPECT_EQ(result.exitCode, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("Usage:"), std::string::npos);
+    }
+    EXPECT_NE(calc({"gps", "1", "2", "3"}).err.find("gps expects 4 operands (LAT1 LON1 LAT2 LON2)"),
+              std::string::npos);
+}
+
+TEST(Command, HelpAndVersion) {
+    const ProcessResult help = calc({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("varnosk-calc gps LAT1 LON1 LAT2 LON2"), std::string::npos);
+    const ProcessResult version = calc({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "varnosk-calc 1.0.0\n");
+}
+
+TEST(Batch, GivesOneLineForEachLineInOrder) {
+    const std::string input =
+        "# start\tlatitude\n"
+        "22.53458\t113.920587\t22.5246\t113.92195167\n"
+        "\n"
+        "  22.5246   113.92195167 22.53458  113.920587  \r\n"
+        "22.5\tabc\t1\t2\n"  // a bad line in the middle
+        "1\t2\t3\n"
+        "0 0 0 180";  // no newline at the end
+    const ProcessResult result = calc({"gps"}, input);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "# start\tlatitude\n"
+              "1119.7950070891\t172.801392194187\n"
+              "\n"
+              "1119.7950070891\t352.801392194187\n"
+              "ERROR\t'abc' is not a valid floating point value.\n"
+              "ERROR\texpected 4 fields (LAT1 LON1 LAT2 LON2), found 3\n"
+              "20037508.0135553\t90\n");
+    EXPECT_EQ(result.err,
+              "line 5: 'abc' is not a valid floating point value.\n"
+              "line 6: expected 4 fields (LAT1 LON1 LAT2 LON2), found 3\n");
+}
+
+TEST(Batch, KeepsBlanksInsideTabSeparatedFields) {
+    const ProcessResult result =
+        calc({"triangle"}, " 200 \t180\t10\n200\t\t10\n2.9\t3.3\t90\n200\t180\t10\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "38.650249457423\t116.030345875717\t53.9696541242827\n"
+              "ERROR\t'' is not a valid floating point value.\n"
+              "ERROR\tInvalid floating point operation.\n"
+              "38.650249457423\t116.030345875717\t53.9696541242827\n");
+    EXPECT_EQ(result.err,
+              "line 2: '' is not a valid floating point value.\n"
+              "line 3: asin: DOMAIN error\n"
+              "line 3: Invalid floating point operation.\n");
+}
+
+TEST(Batch, ExitsZeroWhenEveryLineComputes) {
+    const ProcessResult result = calc({"triangle"}, "200 180 10\n# note\n\n3 4 90\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out,
+              "38.650249457423\t116.030345875717\t53.9696541242827\n# note\n\n"
+              "5.00000000000001\t36.8698976458439\t53.1301023541557\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(calc({"gps"}, "").out, "");
+}
+
+// A locale with "," as its separator, compiled into a private folder so that the test needs
+// nothing installed system-wide.
+class CommaLocale : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = std::filesystem::temp_directory_path() / "varnosk-locales";
+        std::filesystem::create_directories(folder_);
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' 2>/dev/null";
+        std::system(command.c_str());
+    }
+
+    std::vector<std::string> environment(const std::string& variable) const {
+        return {"LOCPATH=" + folder_.string(), variable + "=de_DE.UTF-8"};
+    }
+
+    static inline std::filesystem::path folder_;
+};
+
+TEST_F(CommaLocale, ReadsAndWritesTheLocalesSeparator) {
+    ASSERT_TRUE(std::filesystem::exists(folder_ / "de_DE.UTF-8")) << "localedef made no locale";
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const ProcessResult result =
+            calc({"gps", "22,53458", "113,920587", "22,5246", "113,92195167"}, {},
+                 environment(variable));
+        EXPECT_EQ(result.out, "1119,7950070891\t172,801392194187\n") << variable;
+        // the other mark is not a number there
+        EXPECT_EQ(calc({"triangle", "22.5", "1", "1"}, {}, environment(variable)).err,
+                  "'22.5' is not a valid floating point value.\n")
+            << variable;
+    }
+    // LC_ALL wins over LANG
+    std::vector<std::string> both = environment("LANG");
+    both.push_back("LC_ALL=C");
+    EXPECT_EQ(calc({"triangle", "3", "4", "90"}, {}, both).out,
+              "5.00000000000001\t36.8698976458439\t53.1301023541557\n");
+    // a locale that is not installed falls back to "."
+    EXPECT_EQ(calc({"triangle", "3.5", "4", "90"}, {}, {"LC_ALL=xx_YY.UTF-8"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace varnosk

@@ -1,0 +1,129 @@
+// The checked helpers, the constants they work with, and the error box's text rule.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "numeric/constants.h"
+#include "numeric/extended.h"
+#include "support/expect_failure.h"
+
+namespace varnosk {
+namespace {
+
+using testing::bitsOf;
+
+constexpr extended infinity = std::numeric_limits<extended>::infinity();
+constexpr extended nan = std::numeric_limits<extended>::quiet_NaN();
+
+// Significand and biased exponent of an extended value, as the x87 unit stores it.
+struct ExtendedBits {
+    std::uint64_t significand;
+    unsigned exponent;
+};
+
+ExtendedBits bitsOf(extended value) {
+    unsigned char bytes[sizeof(extended)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    ExtendedBits bits{};
+    std::memcpy(&bits.significand, bytes, 8);
+    bits.exponent = (bytes[8] | bytes[9] << 8) & 0x7FFF;
+    return bits;
+}
+
+TEST(Constants, HaveTheirExactBits) {
+    EXPECT_EQ(testing::bitsOf(piOfConversion), 0x400921FB54442D28u);
+    EXPECT_EQ(testing::bitsOf(piOfDistance), 0x400921FB4D12D84Au);
+    EXPECT_EQ(bitsOf(oneOver180).significand, 0xB60B60B60B60B60Bu);
+    EXPECT_EQ(bitsOf(oneOver180).exponent, 0x3FF7u);
+    EXPECT_EQ(bitsOf(oneOverPiOfDistance).significand, 0xA2F9839CF27B4031u);
+    EXPECT_EQ(bitsOf(oneOverPiOfDistance).exponent, 0x3FFDu);
+    // Each reciprocal is the nearest extended value, as one correctly rounded division gives.
+    volatile extended one = 1;
+    EXPECT_EQ(oneOver180, one / 180);
+    EXPECT_EQ(oneOverPiOfDistance, one / static_cast<extended>(piOfDistance));
+    EXPECT_EQ(oneOverPiOfConversion, one / static_cast<extended>(piOfConversion));
+    EXPECT_NEAR(static_cast<double>(oneOverPiOfConversion), 0.318309886183789964, 1e-18);
+}
+
+TEST(Store, RoundsToNearestAndOverflowsOnlyBeyondTheDoubleRange) {
+    EXPECT_EQ(store(1.0L / 3), 1.0 / 3);
+    EXPECT_EQ(store(static_cast<extended>(DBL_MAX)), DBL_MAX);
+    // A quarter unit above the largest double rounds back to it; the halfway point rounds to
+    // even, which lies beyond the range.
+    EXPECT_EQ(store(static_cast<extended>(DBL_MAX) + 0x1p969L), DBL_MAX);
+    EXPECT_THROW_MSG(store(static_cast<extended>(DBL_MAX) + 0x1p970L), EOverflow,
+                     "Floating point overflow");
+    EXPECT_THROW_MSG(store(static_cast<extended>(DBL_MAX) * 2), EOverflow,
+                     "Floating point overflow");
+    EXPECT_THROW_MSG(store(-1e400L), EOverflow, "Floating point overflow");
+    // Below the normal range: subnormal or zero, keeping the sign, silently.
+    EXPECT_EQ(store(1e-310L), 1e-310);
+    EXPECT_EQ(bitsOf(store(-1e-400L)), bitsOf(-0.0));
+    // NaN and the infinities are no overflow.
+    EXPECT_TRUE(std::isnan(store(nan)));
+    EXPECT_EQ(store(infinity), HUGE_VAL);
+    EXPECT_EQ(store(-infinity), -HUGE_VAL);
+}
+
+TEST(Divide, FaultsAsTheUnitWould) {
+    EXPECT_EQ(divide(1, 4), 0.25L);
+    EXPECT_THROW_MSG(divide(1, 0), EZeroDivide, "Floating point division by zero");
+    EXPECT_THROW_MSG(divide(-5, -0.0L), EZeroDivide, "Floating point division by zero");
+    EXPECT_THROW_MSG(divide(0, 0), EInvalidOp, "Invalid floating point operation");
+    EXPECT_THROW_MSG(divide(infinity, -infinity), EInvalidOp, "Invalid floating point operation");
+    EXPECT_THROW_MSG(divide(1e4000L, 1e-4000L), EOverflow, "Floating point overflow");
+    EXPECT_EQ(divide(infinity, 0), infinity);
+    // A NaN operand travels on without a fault, even against a zero divisor.
+    EXPECT_TRUE(std::isnan(divide(nan, 0)));
+    EXPECT_TRUE(std::isnan(divide(0, nan)));
+    EXPECT_TRUE(std::isnan(divide(1, nan)));
+}
+
+TEST(Comparisons, RejectNaNAndOrderEverythingElse) {
+    EXPECT_TRUE(less(-0.0L, 1));
+    EXPECT_FALSE(less(-0.0L, 0));
+    EXPECT_TRUE(greater(2, 1));
+    EXPECT_TRUE(greaterOrEqual(179, 179));
+    EXPECT_FALSE(greaterOrEqual(178.99999999L, 179));
+    EXPECT_TRUE(equal(-0.0L, 0.0L));
+    EXPECT_TRUE(less(-infinity, infinity));
+    EXPECT_THROW_MSG(less(nan, 0), EInvalidOp, "Invalid floating point operation");
+    EXPECT_THROW_MSG(greater(0, nan), EInvalidOp, "Invalid floating point operation");
+    EXPECT_THROW_MSG(greaterOrEqual(nan, nan), EInvalidOp, "Invalid floating point operation");
+    EXPECT_THROW_MSG(equal(nan, 0), EInvalidOp, "Invalid floating point operation");
+}
+
+TEST(Exceptions, FormOneFamily) {
+    const EOverflow overflow;
+    const EMathError& math = overflow;
+    const EExternal& external = math;
+    const Exception& any = external;
+    EXPECT_EQ(any.message(), "Floating point overflow");
+    EXPECT_EQ(EUnderflow().message(), "Floating point underflow");
+    EXPECT_EQ(EConvertError("x").message(), "x");
+}
+
+TEST(ErrorBoxText, AppendsAPeriodAfterALastByteAboveIt) {
+    struct Row {
+        const char* message;
+        const char* shown;
+    };
+    for (const Row& row : {
+             Row{"'abc' is not a valid floating point value",
+                 "'abc' is not a valid floating point value."},
+             Row{"Floating point overflow", "Floating point overflow."}, Row{"done.", "done."},
+             Row{"ok!", "ok!"}, Row{"(x)", "(x)"}, Row{"a,", "a,"},
+             Row{"trailing blank ", "trailing blank "}, Row{"'1,5' is not", "'1,5' is not."},
+             Row{"digit 7", "digit 7."}, Row{"slash/", "slash/."}, Row{"", ""},
+             Row{"\xC3\xA9", "\xC3\xA9."},  // a byte above 0x7F counts as above "."
+         }) {
+        EXPECT_EQ(errorBoxText(row.message), row.shown) << '"' << row.message << '"';
+    }
+}
+
+}  // namespace
+}  // namespace varnosk

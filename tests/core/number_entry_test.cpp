@@ -1,0 +1,124 @@
+// Number entry: what is a number, and which double it becomes.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "numeric/number_text.h"
+#include "support/expect_failure.h"
+
+namespace varnosk {
+namespace {
+
+using testing::bitsOf;
+
+std::string notANumber(const std::string& text) {
+    return "'" + text + "' is not a valid floating point value";
+}
+
+struct Accepted {
+    const char* text;
+    char separator;
+    double value;
+};
+
+class EntryAccepts : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(EntryAccepts, TheTextAsThisDouble) {
+    const Accepted& row = GetParam();
+    EXPECT_EQ(bitsOf(readNumber(row.text, row.separator)), bitsOf(row.value))
+        << '"' << row.text << "\" read " << readNumber(row.text, row.separator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, EntryAccepts,
+    ::testing::Values(
+        Accepted{"200", '.', 200}, Accepted{"22.53458", '.', 22.53458},
+        Accepted{"  200  ", '.', 200}, Accepted{"+5", '.', 5}, Accepted{"-5", '.', -5},
+        Accepted{" -2.5E+3 ", '.', -2500}, Accepted{"5.", '.', 5}, Accepted{".5", '.', 0.5},
+        Accepted{"-.5e1", '.', -5},
+        // a lone separator is zero; an exponent may have no digits
+        Accepted{".", '.', 0}, Accepted{"-.", '.', -0.0}, Accepted{".e7", '.', 0},
+        Accepted{"1E", '.', 1}, Accepted{"1e+", '.', 1}, Accepted{"1e-", '.', 1},
+        Accepted{"-0", '.', -0.0}, Accepted{"0.000", '.', 0},
+        // the exponent reads digits while it is below 500, however many leading zeros
+        Accepted{"1e0000000000000000000000003", '.', 1000},
+        // the locale's separator
+        Accepted{"22,53458", ',', 22.53458}, Accepted{"1,5E1", ',', 15},
+        // the double nearest the text, also for long digit strings and near halfway points
+        Accepted{"0.1", '.', 0.1}, Accepted{"9007199254740993", '.', 9007199254740992.0},
+        Accepted{"9007199254740993.0000000000000000000001", '.', 9007199254740994.0},
+        Accepted{"1.7976931348623157E308", '.', DBL_MAX},
+        Accepted{"2.2250738585072014e-308", '.', DBL_MIN},
+        Accepted{"4.9406564584124654e-324", '.', 4.9406564584124654e-324},
+        Accepted{"3e-324", '.', 4.9406564584124654e-324},
+        // below the double range: zero, with its sign
+        Accepted{"1E-400", '.', 0}, Accepted{"-1E-400", '.', -0.0},
+        Accepted{"0.00000000000000000000000000000000000000000000000000000000000000001E-4990", '.',
+                 0}));
+
+struct Rejected {
+    const char* text;
+    char separator;
+};
+
+class EntryRejects : public ::testing::TestWithParam<Rejected> {};
+
+TEST_P(EntryRejects, QuotingTheWholeText) {
+    const Rejected& row = GetParam();
+    EXPECT_THROW_MSG(textToFloat(row.text, row.separator), EConvertError, notANumber(row.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, EntryRejects,
+    ::testing::Values(Rejected{"", '.'}, Rejected{" ", '.'}, Rejected{"-", '.'}, Rejected{"+", '.'},
+                      Rejected{"abc", '.'}, Rejected{"E5", '.'}, Rejected{"1 000", '.'},
+                      Rejected{"1\t", '.'}, Rejected{"\t1", '.'}, Rejected{"1,5", '.'},
+                      Rejected{"22.53458", ','}, Rejected{"1.5.", '.'}, Rejected{"--1", '.'},
+                      Rejected{"1e5e", '.'}, Rejected{"1e5.", '.'}, Rejected{"0x10", '.'},
+                      Rejected{"inf", '.'}, Rejected{"NAN", '.'}, Rejected{"1e 5", '.'},
+                      Rejected{"\xC2\xA0"
+                               "1",
+                               '.'},
+                      Rejected{" 1 2 ", '.'},
+                      // a fourth exponent digit once the exponent has reached 500
+                      Rejected{"1E5000", '.'}, Rejected{"1E-5000", '.'}, Rejected{"1e50000", '.'},
+                      // beyond the extended range
+                      Rejected{"1E4933", '.'}, Rejected{"-1E4933", '.'}, Rejected{"1.19E4932", '.'},
+                      Rejected{"100000000000000000000E4913", '.'}));
+
+TEST(NumberEntry, AcceptsExponentsBelow500BeforeEachDigit) {
+    // 4999: each digit was read while the exponent was 4, 49, 499.
+    EXPECT_NO_THROW(textToFloat("1E-4999", '.'));
+    EXPECT_EQ(readNumber("1E-4999", '.'), 0);
+    EXPECT_THROW_MSG(textToFloat("1E4999", '.'), EConvertError, notANumber("1E4999"));
+    EXPECT_EQ(textToFloat("1E499", '.'), 1e499L);
+}
+
+TEST(NumberEntry, PassesValuesBeyondTheDoubleRangeToTheStore) {
+    for (const char* text : {"1E400", "-1E400", "1E4932", "1.8e308"}) {
+        EXPECT_NO_THROW(textToFloat(text, '.')) << text;
+        EXPECT_THROW_MSG(readNumber(text, '.'), EOverflow, "Floating point overflow");
+    }
+}
+
+TEST(NumberEntry, KeepsEveryByteOfAFailingTextInItsMessage) {
+    const std::string text("1\0002", 3);
+    EXPECT_THROW_MSG(textToFloat(text, '.'), EConvertError, notANumber(text));
+    const std::string longText(100000, '7');  // a number beyond any range
+    EXPECT_THROW_MSG(textToFloat(longText + "x", '.'), EConvertError, notANumber(longText + "x"));
+    EXPECT_THROW_MSG(textToFloat(longText, '.'), EConvertError, notANumber(longText));
+}
+
+TEST(NumberEntry, ReadsLongDigitStringsByTheirValue) {
+    const std::string zeros(100000, '0');
+    EXPECT_EQ(readNumber(zeros + "1.5", '.'), 1.5);
+    EXPECT_EQ(readNumber("0." + zeros + "1", '.'), 0);
+    EXPECT_EQ(readNumber("0." + std::string(499, '0') + "1E499", '.'), 0.1);
+    EXPECT_THROW(textToFloat("1E100000", '.'), EConvertError);
+}
+
+}  // namespace
+}  // namespace varnosk

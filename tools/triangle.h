@@ -1,0 +1,21 @@
+#pragma once
+// The triangle tool: the third side and the two other angles from two sides and the angle
+// between them.
+//
+// Names follow the window's diagram: sides a and b meet at corner A and enclose the entered angle
+// A; side c lies opposite A; angle B (between b and c) lies opposite a, angle C (between a and c)
+// opposite b. Angles are in degrees; c comes out in the unit of a and b.
+
+namespace varnosk {
+
+struct TriangleSolution {
+    double c;
+    double angleB;
+    double angleC;
+};
+
+// May report domain errors through the hook of the mathematical functions and go on with NaN;
+// throws EInvalidOp, EZeroDivide or EOverflow at the step that faults.
+TriangleSolution SolveTriangle(double a, double b, double angleA);
+
+}  // namespace varnosk
