@@ -1,0 +1,88 @@
+#include "unchecked.h"
+
+#include <cmath>
+
+#include "numeric/constants.h"
+
+namespace varnosk::bench {
+
+namespace {
+
+using ld = long double;
+
+double radiansOfDistance(ld degrees) {
+    return static_cast<double>((degrees * piOfDistance) * oneOver180);
+}
+
+double degToRad(double degrees) {
+    return static_cast<double>((degrees * static_cast<ld>(piOfConversion)) * oneOver180);
+}
+
+double sineOfHalf(double angle) {
+    return static_cast<double>(sinl(static_cast<double>(angle * 0.5L)));
+}
+
+double angleFromSine(ld sine) {
+    return static_cast<double>((asinl(static_cast<double>(sine)) * 180) * oneOverPiOfConversion);
+}
+
+}  // namespace
+
+double uncheckedDistance(double lon1, double lat1, double lon2, double lat2) {
+    const double phi1 = radiansOfDistance(lat1);
+    const double phi2 = radiansOfDistance(lat2);
+    const double deltaPhi = static_cast<double>(static_cast<ld>(phi1) - phi2);
+    const double deltaLambda = radiansOfDistance(static_cast<ld>(lon1) - lon2);
+    const double a = sineOfHalf(deltaPhi);
+    const double b = sineOfHalf(deltaLambda);
+    ld p = cosl(phi1) * cosl(phi2);
+    p = p * b;
+    p = p * b;
+    const double h = static_cast<double>(p + static_cast<ld>(a) * a);
+    const double s = static_cast<double>(sqrtl(h));
+    return static_cast<double>(asinl(s) * 12756274.0L);
+}
+
+double uncheckedBearing(double lon1, double lat1, double lon2, double lat2) {
+    const double meanLatitude = static_cast<double>((static_cast<ld>(lat1) + lat2) * 0.5L);
+    const ld latitudeDifference = static_cast<ld>(lat1) - lat2;
+    double theta = 90;
+    if (latitudeDifference != 0) {
+        const ld scaled = cosl(degToRad(meanLatitude)) * (static_cast<ld>(lon1) - lon2);
+        const double q = static_cast<double>(scaled / latitudeDifference);
+        theta = static_cast<double>((atanl(q) * 180) * oneOverPiOfDistance);
+    }
+    if (lat1 > lat2) {
+        theta = static_cast<double>(theta + 180.0L);
+    }
+    if (theta < 0) {
+        theta = static_cast<double>(360.0L + theta);
+    }
+    return theta;
+}
+
+TriangleSolution uncheckedTriangle(double a, double b, double angleA) {
+    const ld wideA = a;
+    const ld wideB = b;
+    const ld k = cosl(degToRad(angleA));
+    const ld q = ((k * 2) * wideA) * wideB;
+    const double m = static_cast<double>(((wideA * wideA) + (wideB * wideB)) - q);
+    const double c = static_cast<double>(sqrtl(m));
+    const ld s = ((wideA + wideB) + c) * 0.5L;
+    const double p = static_cast<double>(((s * (s - wideA)) * (s - wideB)) * (s - c));
+    const double area = static_cast<double>(sqrtl(p));
+    const ld twiceArea = 2 * static_cast<ld>(area);
+    const double angleB0 = angleFromSine((twiceArea / wideB) / c);
+    const double angleC0 = angleFromSine((twiceArea / wideA) / c);
+    const double angleA0 = angleFromSine((twiceArea / wideB) / wideA);
+    const ld sum = (static_cast<ld>(angleC0) + angleA0) + angleB0;
+    if (sum >= 179) {
+        return {c, angleB0, angleC0};
+    }
+    if (angleB0 >= angleC0) {
+        return {c, static_cast<double>(180 - static_cast<ld>(angleB0)), angleC0};
+    }
+    return {c, angleB0, static_cast<double>(180 - static_cast<ld>(angleC0))};
+}
+
+}  // namespace varnosk::bench
