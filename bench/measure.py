@@ -1,0 +1,338 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of bench/ and prints one table: each figure, its floor, their ratio.
+
+Each figure is the median of several runs and each run of a figure is interleaved with a run of
+its floor, so that whatever else the machine is doing weighs on both alike. A ratio is computed
+per round (figure / floor of the same round); the table shows the median ratio and the spread
+(lowest to highest) over the rounds.
+
+Usage: bench/measure.py BUILD_DIR [--rounds N] [--markdown FILE]
+"""
+
+import argparse
+import json
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROWS = []
+
+
+def note(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def add_row(section, figure, values, floors, unit, goal=None):
+    """One table row from paired samples: values[i] and floors[i] come from the same round.
+
+    goal: None (context only); a number, the highest ratio allowed; ("at least", x), the lowest
+    ratio allowed; ("under", x), a bound on every sample of both columns, in their unit.
+    """
+    ROWS.append(dict(section=section, figure=figure, values=values, floors=floors, unit=unit,
+                     ratios=[v / f for v, f in zip(values, floors)], goal=goal))
+
+
+# ---------------------------------------------------------------------------------------------
+# Processes
+
+
+MEASURED_RUN = None  # path of bench/measured_run in the build
+
+
+def measured(argv, until_line, env=None, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL):
+    """Runs argv through measured_run, returns (milliseconds, peak resident KB)."""
+    with tempfile.NamedTemporaryFile("r", suffix=".txt") as report:
+        command = [MEASURED_RUN] + (["--until-line"] if until_line else []) + [report.name] + argv
+        code = subprocess.run(command, env=env, stdin=stdin, stdout=stdout,
+                              stderr=subprocess.DEVNULL).returncode
+        if code != 0:
+            raise RuntimeError(f"{' '.join(argv)} exited with {code}")
+        milliseconds, kilobytes = report.read().split()
+    return float(milliseconds), int(kilobytes)
+
+
+def run_until_line(argv, env):
+    """Starts argv, returns (ms until its first line of output, peak resident KB)."""
+    return measured(argv, True, env=env)
+
+
+def run_with_input(argv, input_path):
+    """Runs argv on a file, output dropped; returns (seconds, peak resident KB)."""
+    with open(input_path, "rb") as source:
+        milliseconds, kilobytes = measured(argv, False, stdin=source)
+    return milliseconds / 1000, kilobytes
+
+
+class Display:
+    """An Xvfb server with openbox, started for the measurements and ended by their process ids."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as reader:
+            number = reader.readline().strip()
+        if not number:
+            self.xvfb.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+        self.runtime = tempfile.TemporaryDirectory(prefix="varnosk-xdg-")
+        self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime.name)
+        self.openbox = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self._wait_for_window_manager()
+        return self
+
+    def _wait_for_window_manager(self):
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True)
+            if "window id" in probe.stdout:
+                return
+            time.sleep(0.1)
+        raise RuntimeError("openbox did not come up")
+
+    def __exit__(self, *exc):
+        for process in (self.openbox, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        self.runtime.cleanup()
+
+
+# ---------------------------------------------------------------------------------------------
+# 1. The computations, entry and display (Google Benchmark)
+
+CORE_PAIRS = [
+    ("CalcDistance", "BM_CalcDistance", "BM_CalcDistanceFloor", 1.15),
+    ("CalcBearing", "BM_CalcBearing", "BM_CalcBearingFloor", 1.15),
+    ("CalcDistance + CalcBearing", "BM_GpsPair", "BM_GpsPairFloor", 1.15),
+    ("SolveTriangle", "BM_SolveTriangle", "BM_SolveTriangleFloor", 1.15),
+    ("readNumber vs from_chars", "BM_ReadNumber", "BM_ReadNumberFloor", 1.5),
+    ("floatToText vs to_chars(17)", "BM_FloatToText", "BM_FloatToTextFloor", 2.0),
+    ("GeographicLib sphere vs CalcDistance + CalcBearing", "BM_GeographicLibSphere",
+     "BM_GpsPair", None),
+]
+
+
+def core(build, rounds):
+    note(f"core_bench: {rounds} interleaved repetitions")
+    output = subprocess.run(
+        [f"{build}/bench/core_bench", f"--benchmark_repetitions={rounds}",
+         "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1",
+         "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    samples = {}
+    for entry in json.loads(output)["benchmarks"]:
+        if entry.get("run_type") == "iteration":
+            samples.setdefault(entry["run_name"], []).append(entry["real_time"])
+    for figure, name, floor, goal in CORE_PAIRS:
+        add_row("computations", figure, samples[name], samples[floor], "ns", goal)
+
+
+# ---------------------------------------------------------------------------------------------
+# 2. Batch throughput of varnosk-calc
+
+
+def make_file(build, directory, tool, count):
+    path = os.path.join(directory, f"{tool}-{count}.txt")
+    with open(path, "wb") as sink:
+        subprocess.run([f"{build}/bench/make_cases", tool, str(count)], stdout=sink, check=True)
+    return path
+
+
+def throughput(build, rounds, directory):
+    calc = f"{build}/cli/varnosk-calc"
+    floor = f"{build}/bench/calc_floor"
+    large, small = 1_000_000, 100_000
+    for tool in ("gps", "triangle"):
+        note(f"throughput: {tool}, {rounds} interleaved rounds")
+        big = make_file(build, directory, tool, large)
+        little = make_file(build, directory, tool, small)
+        times, floors, memory_big, memory_little = [], [], [], []
+        for _ in range(rounds):
+            order = [0, 1]
+            random.shuffle(order)
+            for which in order:
+                if which == 0:
+                    seconds, _ = run_with_input([floor, tool], big)
+                    floors.append(seconds)
+                else:
+                    seconds, peak = run_with_input([calc, tool], big)
+                    times.append(seconds)
+                    memory_big.append(peak)
+            memory_little.append(run_with_input([calc, tool], little)[1])
+        add_row("varnosk-calc batch", f"{tool}: 1,000,000 lines vs calc_floor", times, floors,
+                "s", 1.25)
+        add_row("varnosk-calc batch", f"{tool}: peak memory, 1,000,000 vs 100,000 lines",
+                memory_big, memory_little, "KB", ("under", 8 * 1024))
+    if shutil.which("GeodSolve"):
+        note("throughput: GeodSolve")
+        path = os.path.join(directory, f"gps-{large}.txt")
+        ours, theirs = [], []
+        for _ in range(3):  # GeodSolve takes seconds a run
+            theirs.append(large / run_with_input(["GeodSolve", "-i", "-e", "6378137", "0"],
+                                                 path)[0])
+            ours.append(large / run_with_input([calc, "gps"], path)[0])
+        add_row("varnosk-calc batch", "gps lines per second vs GeodSolve -i -e 6378137 0",
+                ours, theirs, "lines/s", ("at least", 10))
+
+
+# ---------------------------------------------------------------------------------------------
+# 3. Start-up to the first frame
+
+
+def startup(build, rounds):
+    programs = {"probe": [f"{build}/bench/startup_probe"],
+                "minimal": [f"{build}/bench/startup_minimal"],
+                "xlib": [f"{build}/bench/startup_xlib"]}
+    programs = {name: argv for name, argv in programs.items() if os.path.exists(argv[0])}
+    if "minimal" not in programs:
+        note("start-up: not built (no Qt)")
+        return
+    note(f"start-up: {', '.join(programs)} under Xvfb and openbox, {rounds} interleaved rounds")
+    samples = {name: [] for name in programs}
+    with Display() as display:
+        env = dict(display.env, QT_QPA_PLATFORM="xcb", QT_FONT_DPI="96")
+        for name, argv in programs.items():  # one unmeasured run each, to warm the file cache
+            run_until_line(argv, env)
+        for _ in range(rounds):
+            names = list(programs)
+            random.shuffle(names)
+            for name in names:
+                samples[name].append(run_until_line(programs[name], env))
+    minimal = samples["minimal"]
+    if "probe" in samples:
+        probe = samples["probe"]
+        add_row("start-up", "varnosk to first frame vs minimal Qt (ms)", [p[0] for p in probe],
+                [m[0] for m in minimal], "ms", 1.05)
+        add_row("start-up", "varnosk peak memory vs minimal Qt (KB)", [p[1] for p in probe],
+                [m[1] for m in minimal], "KB", 1.05)
+    if "xlib" in samples:
+        xlib = samples["xlib"]
+        add_row("start-up", "minimal Qt to first frame vs Xlib (ms)", [m[0] for m in minimal],
+                [x[0] for x in xlib], "ms", None)
+        add_row("start-up", "minimal Qt peak memory vs Xlib (KB)", [m[1] for m in minimal],
+                [x[1] for x in xlib], "KB", None)
+
+
+# ---------------------------------------------------------------------------------------------
+# 4. Command latency in the window (Qt Test, offscreen)
+
+
+def latency(build, rounds):
+    program = f"{build}/bench/command_latency"
+    if not os.path.exists(program):
+        note("latency: not built (no window yet)")
+        return
+    note(f"latency: {rounds} rounds")
+    samples = {}
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    for _ in range(rounds):
+        with tempfile.NamedTemporaryFile(suffix=".xml") as report:
+            subprocess.run([program, "-o", f"{report.name},xml", "-minimumvalue", "100"], env=env,
+                           check=True, stdout=subprocess.DEVNULL)
+            samples_of_round = parse_qtest_xml(report.name)
+        for name, value in samples_of_round.items():
+            samples.setdefault(name, []).append(value)
+    for press in ("Gps", "Angle"):
+        window, floor = samples.get(f"press{press}"), samples.get(f"core{press}")
+        if window and floor:
+            add_row("window", f"press of \"{press}\" to last result vs its core work (us)",
+                    window, floor, "us", None)
+
+
+def parse_qtest_xml(path):
+    import xml.etree.ElementTree as ElementTree
+    values = {}
+    for function in ElementTree.parse(path).getroot().iter("TestFunction"):
+        for result in function.iter("BenchmarkResult"):
+            if result.get("metric") == "WalltimeMilliseconds":
+                per_iteration = float(result.get("value")) / float(result.get("iterations"))
+                values[function.get("name")] = per_iteration * 1000
+    return values
+
+
+# ---------------------------------------------------------------------------------------------
+# The table
+
+
+def fmt(value, unit):
+    if unit == "KB":
+        return f"{value:,.0f} KB"
+    if unit == "lines/s":
+        return f"{value:,.0f}/s"
+    if unit == "s":
+        return f"{value:.3f} s"
+    return f"{value:.3g} {unit}" if value < 100 else f"{value:,.0f} {unit}"
+
+
+def verdict(row, ratio):
+    goal = row["goal"]
+    if goal is None:
+        return "context"
+    if isinstance(goal, tuple) and goal[0] == "at least":
+        return f">= {goal[1]:g}: {'met' if ratio >= goal[1] else 'MISSED'}"
+    if isinstance(goal, tuple) and goal[0] == "under":
+        worst = max(row["values"] + row["floors"])
+        return f"< {fmt(goal[1], row['unit'])}: {'met' if worst < goal[1] else 'MISSED'}"
+    return f"<= {goal:.2f}: {'met' if ratio <= goal else 'MISSED'}"
+
+
+def table(markdown_path):
+    lines = ["| figure | measured | floor | ratio | spread (rounds) | goal |",
+             "|---|---:|---:|---:|---|---|"]
+    section = None
+    for row in ROWS:
+        if row["section"] != section:
+            section = row["section"]
+            lines.append(f"| **{section}** | | | | | |")
+        ratios = row["ratios"]
+        ratio = statistics.median(ratios)
+        lines.append(f"| {row['figure']} | {fmt(statistics.median(row['values']), row['unit'])} | "
+                     f"{fmt(statistics.median(row['floors']), row['unit'])} | {ratio:.3f} | "
+                     f"{min(ratios):.3f} - {max(ratios):.3f} ({len(ratios)}) | "
+                     f"{verdict(row, ratio)} |")
+    text = "\n".join(lines)
+    print(text)
+    if markdown_path:
+        with open(markdown_path, "w") as out:
+            out.write(text + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--markdown")
+    parser.add_argument("--only", choices=["core", "throughput", "startup", "latency"],
+                        action="append")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    global MEASURED_RUN
+    MEASURED_RUN = f"{build}/bench/measured_run"
+    only = set(args.only or ["core", "throughput", "startup", "latency"])
+    with tempfile.TemporaryDirectory(prefix="varnosk-bench-") as directory:
+        if "core" in only:
+            core(build, args.rounds)
+        if "throughput" in only:
+            throughput(build, args.rounds, directory)
+        if "startup" in only:
+            startup(build, max(args.rounds, 15))
+        if "latency" in only:
+            latency(build, args.rounds)
+    table(args.markdown)
+
+
+if __name__ == "__main__":
+    main()
