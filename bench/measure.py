@@ -127,17 +127,23 @@ CORE_PAIRS = [
 
 
 def core(build, rounds):
-    note(f"core_bench: {rounds} interleaved repetitions")
-    output = subprocess.run(
-        [f"{build}/bench/core_bench", f"--benchmark_repetitions={rounds}",
-         "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1",
-         "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
-    samples = {}
-    for entry in json.loads(output)["benchmarks"]:
-        if entry.get("run_type") == "iteration":
-            samples.setdefault(entry["run_name"], []).append(entry["real_time"])
-    for figure, name, floor, goal in CORE_PAIRS:
-        add_row("computations", figure, samples[name], samples[floor], "ns", goal)
+    """Each round runs every pair once, in a shuffled order, the two sides of a pair back to back
+    in a random order of their own: a pair's figure and floor see the same machine."""
+    note(f"core_bench: {rounds} rounds of {len(CORE_PAIRS)} pairs")
+    samples = {}  # (pair, benchmark) -> CPU time per iteration, one a round
+    for _ in range(rounds):
+        pairs = list(enumerate(CORE_PAIRS))
+        random.shuffle(pairs)
+        for pair, (_, name, floor, _) in pairs:
+            output = subprocess.run(
+                [f"{build}/bench/core_bench", f"--benchmark_filter=^({name}|{floor})$",
+                 "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2",
+                 "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+            for entry in json.loads(output)["benchmarks"]:
+                # CPU time: the other users of a shared machine delay a run without adding to it.
+                samples.setdefault((pair, entry["run_name"]), []).append(entry["cpu_time"])
+    for pair, (figure, name, floor, goal) in enumerate(CORE_PAIRS):
+        add_row("computations", figure, samples[(pair, name)], samples[(pair, floor)], "ns", goal)
 
 
 # ---------------------------------------------------------------------------------------------
