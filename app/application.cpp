@@ -1,0 +1,86 @@
+#include "application.h"
+
+#include <QIcon>
+#include <QWidget>
+#include <string>
+
+#include "program_names.h"
+
+namespace {
+
+// Must run before QApplication reads its settings. The window follows the screen density
+// itself, by its font's text height; Qt's own scaling would apply the density a second time.
+int& withPlatformSettings(int& argc) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    return argc;
+}
+
+QIcon applicationIcon() {
+    QIcon icon;
+    for (const char* picture : {":/varnosk-16.xpm", ":/varnosk-32.xpm", ":/varnosk-48.xpm"}) {
+        icon.addFile(QString::fromLatin1(picture));
+    }
+    return icon;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv, std::unique_ptr<MessageBoxes> boxes)
+    : QApplication(withPlatformSettings(argc), argv),
+      boxes_(std::move(boxes)),
+      title_(applicationTitleOf(applicationFilePath())),
+      programFileName_(programFileNameOf(applicationFilePath())),
+      domainErrorHook_([this](const std::string& text) {
+          boxes_->showDomainErrorBox(programFileName_, QString::fromStdString(text));
+      }) {
+    setApplicationName(title_);
+    setWindowIcon(applicationIcon());
+}
+
+Application::~Application() = default;
+
+std::unique_ptr<TForm1> Application::makeForm1(ExceptionReporter& owner) {
+    return std::make_unique<TForm1>(owner);
+}
+
+bool Application::createMainWindow(const FormFactory& factory) {
+    try {
+        form1_ = factory(*this);
+        return true;
+    } catch (const varnosk::Exception& failure) {
+        reportException(failure);
+    } catch (...) {
+        reportException(varnosk::Exception(std::string()));
+    }
+    form1_.reset();
+    return false;
+}
+
+void Application::run(const FormFactory& factory) {
+    if (!createMainWindow(factory)) {
+        return;
+    }
+    form1_->showAtStoredGeometry();
+    exec();
+}
+
+void Application::reportException(const varnosk::Exception& failure) {
+    // No button may stay pressed behind the box.
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+        grabber->releaseMouse();
+    }
+    boxes_->showErrorBox(title_, QString::fromStdString(varnosk::errorBoxText(failure.message())));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const varnosk::Exception& failure) {
+        reportException(failure);
+    } catch (...) {
+        reportException(varnosk::Exception(std::string()));
+    }
+    return false;
+}

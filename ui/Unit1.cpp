@@ -1,0 +1,180 @@
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "decimal_separator.h"
+#include "numeric/number_text.h"
+#include "tools/gps.h"
+#include "tools/triangle.h"
+#include "window_font.h"
+
+namespace {
+
+// The window's outer frame, caption bar included, on the screen.
+constexpr QRect storedFrameGeometry(508, 219, 447, 259);
+
+}  // namespace
+
+// The pictures live in a resource file linked into a static library; naming its initialiser
+// keeps the linker from dropping it. Q_INIT_RESOURCE must be used outside any namespace.
+static void initialiseResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+TForm1::TForm1(ExceptionReporter& owner, QWidget* parent)
+    : QWidget(parent), decimalSeparator_(decimalSeparatorOf(QLocale::system())) {
+    initialiseResources();
+    setupUi(this);
+
+    // The window and every label paint the button face; fields keep their own background.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setFont(windowFont(designCharacterHeight));
+    const QScreen* display = screen();
+    const int density = display ? qRound(display->logicalDotsPerInchY()) : designDensity;
+    if (density != designDensity) {
+        rescaleForDensity(density);
+    }
+
+    // Qt moves the focus on arrow keys only between buttons of a group; here they step
+    // through the whole tab order while a button has the focus.
+    Button1->installEventFilter(this);
+    Button2->installEventFilter(this);
+    // At start the focus is on the first component in tab order.
+    Button1->setFocus(Qt::OtherFocusReason);
+
+    connectGuarded(Button1, owner, [this] { Button1Click(); });
+    connectGuarded(Button2, owner, [this] { Button2Click(); });
+}
+
+void TForm1::Button1Click() {
+    const double startLatitude = readField(Edit1);
+    const double startLongitude = readField(Edit2);
+    const double endLatitude = readField(Edit11);
+    const double endLongitude = readField(Edit12);
+    const double distance = CalcDistance(startLongitude, startLatitude, endLongitude, endLatitude);
+    const double bearing = CalcBearing(startLongitude, startLatitude, endLongitude, endLatitude);
+    writeField(Edit3, distance);
+    writeField(Edit4, bearing);
+}
+
+void TForm1::Button2Click() {
+    const double a = readField(Edit5);
+    const double b = readField(Edit6);
+    const double angleA = readField(Edit7);
+    const varnosk::TriangleSolution triangle = varnosk::SolveTriangle(a, b, angleA);
+    writeField(Edit8, triangle.c);
+    writeField(Edit9, triangle.angleB);
+    writeField(Edit10, triangle.angleC);
+}
+
+double TForm1::CalcDistance(double lon1, double lat1, double lon2, double lat2) const {
+    return varnosk::CalcDistance(lon1, lat1, lon2, lat2);
+}
+
+double TForm1::CalcBearing(double lon1, double lat1, double lon2, double lat2) const {
+    return varnosk::CalcBearing(lon1, lat1, lon2, lat2);
+}
+
+double TForm1::readField(const QLineEdit* field) const {
+    return varnosk::readNumber(field->text().toStdString(), decimalSeparator_);
+}
+
+// A field that already shows the text is left alone, so its caret, selection and undo history
+// survive a command that changes nothing.
+void TForm1::writeField(QLineEdit* field, double value) const {
+    const QString text = QString::fromStdString(varnosk::floatToText(value, decimalSeparator_));
+    if (field->text() != text) {
+        field->setText(text);
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        decimalSeparator_ = decimalSeparatorOf(QLocale::system());
+    }
+    QWidget::changeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        fitOuterFrame();
+    } else if (event->type() == QEvent::KeyPress && (watched == Button1 || watched == Button2)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
+        const bool backward = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up;
+        if (forward || backward) {
+            focusNextPrevChild(forward);
+            if (QWidget* focused = QApplication::focusWidget()) {
+                scrollArea->ensureWidgetVisible(focused, 0, 0);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showAtStoredGeometry() {
+    // Qt places a window's frame at move()'s position but sizes only its client area; the frame
+    // is known once the window manager has framed the window, at its first exposure.
+    move(storedFrameGeometry.topLeft());
+    resize(storedFrameGeometry.size());
+    show();
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(this);
+    }
+}
+
+void TForm1::fitOuterFrame() {
+    QWindow* handle = windowHandle();
+    if (!handle->isExposed()) {
+        return;
+    }
+    handle->removeEventFilter(this);
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    if (!frameExtra.isNull()) {
+        resize(storedFrameGeometry.size() - frameExtra);
+    }
+    if (pos() != storedFrameGeometry.topLeft()) {
+        move(storedFrameGeometry.topLeft());
+    }
+}
+
+// Everything is laid out for 96 pixels per inch. At another density the font follows the
+// density, and when its text height changes every component moves and grows by the same ratio;
+// the outer size stays, so the window may need its scroll bars.
+void TForm1::rescaleForDensity(int density) {
+    const bool japanese = QLocale::system().language() == QLocale::Japanese;
+    const QFont font = windowFont(characterHeightAt(density, japanese));
+    setFont(font);
+    const int newTextHeight = textHeightOf(font);
+    // The stand-in's own height at the design size plays the part of the stored 13.
+    const int oldTextHeight = textHeightOf(windowFont(designCharacterHeight));
+    if (newTextHeight == oldTextHeight) {
+        return;
+    }
+    QSize extent;
+    for (QWidget* component : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect old = component->geometry();
+        const int left = scaleCoordinate(old.x(), newTextHeight, oldTextHeight);
+        const int top = scaleCoordinate(old.y(), newTextHeight, oldTextHeight);
+        const int right = scaleCoordinate(old.x() + old.width(), newTextHeight, oldTextHeight);
+        int bottom = scaleCoordinate(old.y() + old.height(), newTextHeight, oldTextHeight);
+        if (qobject_cast<QLineEdit*>(component)) {
+            bottom = top + newTextHeight + 8;  // a field is as high as its text plus its border
+        } else if (qobject_cast<FittedLabel*>(component)) {
+            bottom = top + newTextHeight;
+        }
+        component->setGeometry(left, top, right - left, bottom - top);
+        extent = extent.expandedTo(QSize(right, bottom));
+    }
+    page->resize(extent);
+}

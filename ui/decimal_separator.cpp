@@ -1,0 +1,9 @@
+#include "decimal_separator.h"
+
+char decimalSeparatorOf(const QLocale& locale) {
+    const QString point = locale.decimalPoint();
+    if (point.size() != 1 || point.front().unicode() >= 0x80) {
+        return '.';
+    }
+    return static_cast<char>(point.front().unicode());
+}
