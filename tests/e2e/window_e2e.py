@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""The real varnosk window, driven the way a user meets it.
+
+Starts its own Xvfb, openbox and D-Bus session bus, then the real program, and talks to it through
+the keyboard only: keys go to whichever window has the focus, and field texts are read by selecting
+all and copying (Ctrl+A, Ctrl+C) and asking the clipboard. The error box's text, which no X tool can
+see, is read from the accessibility tree as a screen reader would read it.
+
+It checks what a user notices first: where the window opens and how big it is, that Enter at start
+computes the GPS example, that Tab walks the buttons and fields in their order, that a bad number
+brings up the error box (caption, text, one OK button) and harms nothing, that the window works
+after it, and that closing the window ends the program with exit code 0.
+
+usage: window_e2e.py PATH_TO_VARNOSK
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi import AccessibilityBus  # noqa: E402
+from xsession import Failure, Geometry, XSession, wait_for  # noqa: E402
+
+MAIN_CAPTION = "Varnosk V1.0"
+# The error box is captioned with the application title, made from the program file's name.
+BOX_CAPTION = "varnosk"
+OUTER_GEOMETRY = Geometry(508, 219, 447, 259)
+
+START_TEXTS = {
+    "Edit1": "22.53458",
+    "Edit2": "113.920587",
+    "Edit3": "?",
+    "Edit4": "?",
+    "Edit5": "200",
+    "Edit6": "180",
+    "Edit7": "10",
+    "Edit8": "?",
+    "Edit9": "?",
+    "Edit10": "?",
+    "Edit11": "22.5246",
+    "Edit12": "113.92195167",
+}
+GPS_RESULTS = {"Edit3": "1119.7950070891", "Edit4": "172.801392194187"}
+TRIANGLE_RESULTS = {
+    "Edit8": "38.650249457423",
+    "Edit9": "116.030345875717",
+    "Edit10": "53.9696541242827",
+}
+
+# Tab order after the buttons "Gps" and "Angle": the fields by number, the end point's last.
+FIELD_ORDER = [f"Edit{n}" for n in range(1, 13)]
+
+START = time.monotonic()
+
+
+def step(message):
+    print(f"[{time.monotonic() - START:6.2f} s] {message}", flush=True)
+
+
+def regex_escape(text):
+    # xdotool matches names with POSIX extended regular expressions.
+    return "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in text)
+
+
+class Program:
+    """The running varnosk: its windows, and its fields' texts as the keyboard reaches them."""
+
+    def __init__(self, x, process):
+        self.x = x
+        self.process = process
+        self.copies = 0
+
+    def check_running(self):
+        if self.process.poll() is not None:
+            raise Failure(f"varnosk ended early with exit code {self.process.returncode}")
+
+    def window(self, caption):
+        self.check_running()
+        found = self.x.visible_windows(self.process.pid, "^" + regex_escape(caption) + "$")
+        return found[0] if found else None
+
+    def wait_active(self, window, what):
+        def active():
+            self.check_running()
+            return self.x.active_window() == window
+
+        try:
+            wait_for(f"{what} to become the active window", active, timeout=10)
+        except Failure as failure:
+            raise Failure(f"{failure}; the active window is {self.x.active_window()}") from None
+
+    def read_focused_field(self):
+        """Selects all in the focused field, copies it, and returns what the clipboard got."""
+        self.copies += 1
+        # A marker of ours on the clipboard first, so that an old copy is never taken for a new one.
+        marker = f"(clipboard before copy {self.copies})"
+        self.x.set_clipboard(marker)
+        self.x.key("ctrl+a", "ctrl+c")
+
+        def copied():
+            self.check_running()
+            text = self.x.clipboard()
+            return text if text is not None and text != marker else None
+
+        try:
+            return wait_for("the focused field's text on the clipboard", copied, timeout=5)
+        except Failure as failure:
+            raise Failure(f"{failure}: nothing was copied, so no field has the focus") from None
+
+    def tab_through(self, fields, expected):
+        """Tabs into each field in turn; returns a line for each text that differs."""
+        mismatches = []
+        for field in fields:
+            self.x.key("Tab")
+            seen = self.read_focused_field()
+            if seen != expected[field]:
+                mismatches.append(f"  {field}: expected {expected[field]!r}, read {seen!r}")
+        return mismatches
+
+
+def check_geometry(x, window):
+    """Outer position and size, frame included, once openbox and Qt have settled."""
+    seen = {}
+
+    def placed():
+        seen["outer"] = x.outer_geometry(window)
+        return seen["outer"] == OUTER_GEOMETRY
+
+    try:
+        wait_for("the window at its stored position and size", placed, timeout=5)
+    except Failure:
+        raise Failure(
+            f"outer geometry (frame included): expected {OUTER_GEOMETRY}, saw {seen.get('outer')}"
+            f" (client area {x.client_geometry(window)}, frame extents left, right, top, bottom"
+            f" {x.frame_extents(window)})"
+        ) from None
+    # It must stay there, not just pass through on the way elsewhere.
+    time.sleep(0.3)
+    outer = x.outer_geometry(window)
+    frame = x.frame_window_geometry(window)
+    if outer != OUTER_GEOMETRY or frame != OUTER_GEOMETRY:
+        raise Failure(
+            f"the window moved on to {outer} (openbox's frame window: {frame}),"
+            f" expected {OUTER_GEOMETRY}"
+        )
+    return outer
+
+
+def check_error_box(x, bus, program, expected_message):
+    box = wait_for(
+        f"the error box captioned {BOX_CAPTION!r}", lambda: program.window(BOX_CAPTION), timeout=10
+    )
+    program.wait_active(box, "the error box")
+    accessible = wait_for(
+        "the error box in the accessibility tree", lambda: bus.find_window(BOX_CAPTION), timeout=10
+    )
+    parts = bus.describe(accessible)
+    texts = [name for role, name in parts if role == "label" and name]
+    buttons = [name for role, name in parts if role == "push button"]
+    problems = []
+    if texts != [expected_message]:
+        problems.append(f"text {texts}, expected [{expected_message!r}]")
+    if buttons != ["OK"]:
+        problems.append(f"buttons {buttons}, expected one OK button")
+    if problems:
+        raise Failure(
+            "the error box is wrong:\n  " + "\n  ".join(problems) + f"\n  (its parts: {parts})"
+        )
+    return box
+
+
+def drive(x, bus, program):
+    main = wait_for(
+        f"a visible window captioned {MAIN_CAPTION!r}",
+        lambda: program.window(MAIN_CAPTION),
+        timeout=20,
+    )
+    step(f"window {MAIN_CAPTION!r} is up")
+    step(f"outer geometry {check_geometry(x, main)}, frame included")
+    program.wait_active(main, "the main window")
+    wait_for("the accessibility bus", bus.connect, timeout=10)
+
+    # "Gps" has the focus at start, so Enter computes the worked example; then Tab goes to "Angle"
+    # and on through every field, and each field is read on the way.
+    x.key("Return", "Tab")
+    mismatches = program.tab_through(FIELD_ORDER, {**START_TEXTS, **GPS_RESULTS})
+    if mismatches:
+        raise Failure("after Enter at start, tabbing through the fields:\n" + "\n".join(mismatches))
+    step("Enter at start computed the GPS example; Tab went Gps, Angle, Edit1 .. Edit12")
+
+    # From Edit12 Tab comes round to "Gps", then "Angle", where Enter solves the triangle.
+    x.key("Tab", "Tab", "Return")
+    expected = {**START_TEXTS, **GPS_RESULTS, **TRIANGLE_RESULTS}
+    mismatches = program.tab_through(FIELD_ORDER[:10], expected)
+    if mismatches:
+        raise Failure("after Tab, Tab, Enter from Edit12:\n" + "\n".join(mismatches))
+    step("Tab came round to Gps and Angle; Enter on Angle solved the triangle")
+
+    # Shift+Tab back from Edit10 to Edit5 (entering a field selects all of it), type abc over
+    # "200", go back to "Angle" and press it.
+    x.key(*["shift+Tab"] * 5)
+    x.type_text("abc")
+    x.key(*["shift+Tab"] * 5, "Return")
+    expected_message = "'abc' is not a valid floating point value."
+    box = check_error_box(x, bus, program, expected_message)
+    step(f"error box {x.window_name(box)!r}: {expected_message!r}, one OK button")
+
+    x.key("Return")
+    wait_for("the error box to close", lambda: program.window(BOX_CAPTION) is None, timeout=10)
+    program.wait_active(main, "the main window after the error box")
+
+    # The focus is back on "Angle" and the failed command changed nothing: Edit5 holds abc, the
+    # triangle results are still there. Put 200 back, write over Edit8 (no command reads a result
+    # field), and press "Angle" again: the command runs and writes Edit8 anew.
+    x.key(*["Tab"] * 5)
+    seen = program.read_focused_field()
+    if seen != "abc":
+        raise Failure(
+            f"five Tabs after the error box reached {seen!r}, not Edit5's abc:"
+            " the focus did not come back to 'Angle', or the failed command changed Edit5"
+        )
+    x.type_text("200")
+    x.key("Tab", "Tab", "Tab")
+    c_side = TRIANGLE_RESULTS["Edit8"]
+    seen = program.read_focused_field()
+    if seen != c_side:
+        raise Failure(f"the failed command changed Edit8 from {c_side!r} to {seen!r}")
+    x.type_text("x")
+    if program.read_focused_field() != "x":
+        raise Failure("typing x into Edit8 did not replace its text")
+    x.key(*["shift+Tab"] * 8, "Return", *["Tab"] * 8)
+    seen = program.read_focused_field()
+    if seen != c_side:
+        raise Failure(f"'Angle' after the error box wrote {seen!r} into Edit8, not {c_side!r}")
+    step("after the error box nothing had changed, and 'Angle' computed again")
+
+    # Alt+F4 is openbox's close key; the program then ends by itself, with exit code 0.
+    x.key("alt+F4")
+    try:
+        code = program.process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        raise Failure("varnosk still runs 15 s after Alt+F4 closed its window") from None
+    if code != 0:
+        raise Failure(f"varnosk ended with exit code {code} when its window closed, not 0")
+    step("Alt+F4 closed the window; exit code 0")
+
+
+def run(varnosk):
+    with XSession() as x:
+        bus = AccessibilityBus(x)
+        accessibility = bus.start()
+        env = dict(x.env)
+        env.update(accessibility)
+        env.update(QT_FONT_DPI="96", QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+        for scaling in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"):
+            env.pop(scaling, None)
+        step(f"Xvfb on {x.display}, openbox and a session bus running")
+        program = Program(x, x.launch("varnosk", [varnosk], env=env))
+        try:
+            drive(x, bus, program)
+        except Failure:
+            output = x.log("varnosk").strip()
+            if output:
+                print(f"---- what varnosk printed ----\n{output}\n----")
+            raise
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+        return 2
+    varnosk = os.path.abspath(argv[1])
+    if not os.access(varnosk, os.X_OK):
+        print(f"FAIL: {varnosk} is no executable program")
+        return 1
+    try:
+        run(varnosk)
+    except Failure as failure:
+        print(f"FAIL: {failure}", flush=True)
+        return 1
+    print(f"PASS in {time.monotonic() - START:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
