@@ -129,11 +129,13 @@ std::string CaseGenerator::textOf(double value) {
     } else if (text.rfind("-0.", 0) == 0 && chance(0.1)) {
         text.erase(1, 1);
     }
+    // Prefixes are prepended by concatenation: GCC 12 at -O2 warns falsely about
+    // std::string::insert at offset 0 (-Wrestrict).
     if (text[0] != '-' && chance(0.05)) {
-        text.insert(0, "+");
+        text = '+' + text;
     }
     if (chance(0.05)) {
-        text.insert(0, std::string(static_cast<std::size_t>(integer(1, 3)), ' '));
+        text = std::string(static_cast<std::size_t>(integer(1, 3)), ' ') + text;
     }
     if (chance(0.05)) {
         text.append(static_cast<std::size_t>(integer(1, 3)), ' ');
