@@ -19,6 +19,8 @@ import subprocess
 import sys
 import time
 
+# The helpers beside this file, without leaving compiled copies in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi import AccessibilityBus  # noqa: E402
 from xsession import Failure, Geometry, XSession, wait_for  # noqa: E402
