@@ -1,13 +1,8 @@
 #include "Unit1.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QWindow>
-#include <algorithm>
-#include <cmath>
-#include <string>
 
 #include "decimal_separator.h"
 #include "numeric/number_text.h"
@@ -44,10 +39,6 @@ TForm1::TForm1(ExceptionReporter& owner, QWidget* parent)
         rescaleForDensity(density);
     }
 
-    // Qt moves the focus on arrow keys only between buttons of a group; here they step
-    // through the whole tab order while a button has the focus.
-    Button1->installEventFilter(this);
-    Button2->installEventFilter(this);
     // At start the focus is on the first component in tab order.
     Button1->setFocus(Qt::OtherFocusReason);
 
@@ -107,17 +98,6 @@ void TForm1::changeEvent(QEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
         fitOuterFrame();
-    } else if (event->type() == QEvent::KeyPress && (watched == Button1 || watched == Button2)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
-        const bool backward = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up;
-        if (forward || backward) {
-            focusNextPrevChild(forward);
-            if (QWidget* focused = QApplication::focusWidget()) {
-                scrollArea->ensureWidgetVisible(focused, 0, 0);
-            }
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
