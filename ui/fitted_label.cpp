@@ -1,10 +1,11 @@
 #include "fitted_label.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 qreal FittedLabel::textScale() const {
-    const int textWidth = fontMetrics().horizontalAdvance(text());
-    return textWidth > width() ? static_cast<qreal>(width()) / textWidth : 1.0;
+    const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(text());
+    return textWidth > width() ? width() / textWidth : 1.0;
 }
 
 void FittedLabel::paintEvent(QPaintEvent* event) {
