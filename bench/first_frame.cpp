@@ -23,13 +23,16 @@ void waitForDisplayServer() {
     }
 }
 
+// Watches every paint event of the application: the window itself may get none when its
+// children cover it, so the first paint of anything inside it marks the frame.
 class FirstFrameWatcher : public QObject {
   public:
-    using QObject::QObject;
+    explicit FirstFrameWatcher(QWidget& window) : QObject(&window), window_(window) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
+        if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &window_) {
             seen_ = true;
             // The window paints its children and flushes the frame to the server in the same
             // pass as this event; a zero timer runs after that pass has ended.
@@ -46,13 +49,14 @@ class FirstFrameWatcher : public QObject {
     }
 
   private:
+    QWidget& window_;
     bool seen_ = false;
 };
 
 }  // namespace
 
 void quitAfterFirstFrame(QWidget& window) {
-    window.installEventFilter(new FirstFrameWatcher(&window));
+    QCoreApplication::instance()->installEventFilter(new FirstFrameWatcher(window));
 }
 
 }  // namespace varnosk::bench

@@ -14,6 +14,7 @@ import json
 import os
 import random
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -42,14 +43,21 @@ def add_row(section, figure, values, floors, unit, goal=None):
 
 
 MEASURED_RUN = None  # path of bench/measured_run in the build
+TIMEOUT = 120  # seconds; no single run comes near it
 
 
 def measured(argv, until_line, env=None, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL):
     """Runs argv through measured_run, returns (milliseconds, peak resident KB)."""
     with tempfile.NamedTemporaryFile("r", suffix=".txt") as report:
         command = [MEASURED_RUN] + (["--until-line"] if until_line else []) + [report.name] + argv
-        code = subprocess.run(command, env=env, stdin=stdin, stdout=stdout,
-                              stderr=subprocess.DEVNULL).returncode
+        process = subprocess.Popen(command, env=env, stdin=stdin, stdout=stdout,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            code = process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)  # measured_run and what it started
+            process.wait()
+            raise RuntimeError(f"{' '.join(argv)} took more than {TIMEOUT} s")
         if code != 0:
             raise RuntimeError(f"{' '.join(argv)} exited with {code}")
         milliseconds, kilobytes = report.read().split()
@@ -87,16 +95,22 @@ class Display:
         self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime.name)
         self.openbox = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
-        self._wait_for_window_manager()
+        try:
+            self._wait_for_window_manager()
+        except RuntimeError:
+            self.__exit__()
+            raise
         return self
 
     def _wait_for_window_manager(self):
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
             probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                    capture_output=True, text=True)
             if "window id" in probe.stdout:
                 return
+            if self.openbox.poll() is not None:
+                break  # it has given up
             time.sleep(0.1)
         raise RuntimeError("openbox did not come up")
 
@@ -247,12 +261,13 @@ def latency(build, rounds):
     for _ in range(rounds):
         with tempfile.NamedTemporaryFile(suffix=".xml") as report:
             subprocess.run([program, "-o", f"{report.name},xml", "-minimumvalue", "100"], env=env,
-                           check=True, stdout=subprocess.DEVNULL)
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=TIMEOUT)
             samples_of_round = parse_qtest_xml(report.name)
         for name, value in samples_of_round.items():
             samples.setdefault(name, []).append(value)
     for press in ("Gps", "Angle"):
-        window, floor = samples.get(f"press{press}"), samples.get(f"core{press}")
+        window, floor = samples.get(f"press{press}"), samples.get(f"corePress{press}")
         if window and floor:
             add_row("window", f"press of \"{press}\" to last result vs its core work (us)",
                     window, floor, "us", None)
