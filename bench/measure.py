@@ -279,8 +279,8 @@ def parse_qtest_xml(path):
     for function in ElementTree.parse(path).getroot().iter("TestFunction"):
         for result in function.iter("BenchmarkResult"):
             if result.get("metric") == "WalltimeMilliseconds":
-                per_iteration = float(result.get("value")) / float(result.get("iterations"))
-                values[function.get("name")] = per_iteration * 1000
+                # The value is already per iteration, in milliseconds.
+                values[function.get("name")] = float(result.get("value")) * 1000
     return values
 
 
