@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the comparison of the product with the MPFR reference over ten million seeded cases in
 # an optimised build, in both modes (correctly rounded functions, and the C library's values),
-# and prints the counts. It takes a while: about a minute per million cases on one core.
+# and prints the counts. It takes a while: here about 85 s per million cases on a shared core.
 #
 #   bench/reference-long-run.sh [build-dir] [cases] [seed]
 #

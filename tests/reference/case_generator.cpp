@@ -272,6 +272,12 @@ Case CaseGenerator::triangleCase(int family) {
             b *= chance(0.7) ? -1 : 1;
             angle = uniform(-360, 360);
             break;
+        case decimalTriangles:
+            // A zero side: the area vanishes and the division by that side is 0 / 0.
+            if (chance(0.03)) {
+                (chance(0.5) ? a : b) = 0;
+            }
+            break;
         case sidesFrom1e150To1e150:
             a = logUniform(1e-150, 1e150);
             b = chance(0.5) ? a * logUniform(0.01, 100) : logUniform(1e-150, 1e150);

@@ -97,13 +97,19 @@ int run(const Options& options) {
     std::uint64_t differencesA = 0, explained = 0, unexplained = 0, differencesB = 0;
     std::uint64_t failures = 0, withReports = 0;
     std::map<std::string, std::uint64_t> differencesByFamily;
+    std::map<std::string, std::uint64_t> failuresByMessage;
     std::map<std::string, std::uint64_t>
         casesByFunction;  // explained cases a function took part in
 
     for (std::uint64_t i = 0; i < options.cases; ++i) {
         const Case c = generator.make(i);
         const Outcome product = productOutcome(c);
-        failures += product.failure.empty() ? 0 : 1;
+        if (!product.failure.empty()) {
+            ++failures;
+            const bool conversion = product.failure.front() == '\'';
+            ++failuresByMessage[conversion ? "'...' is not a valid floating point value"
+                                           : product.failure];
+        }
         withReports += product.reports.empty() ? 0 : 1;
 
         MathFunctions cLibrary(FunctionValues::cLibrary);
@@ -163,6 +169,9 @@ int run(const Options& options) {
     std::printf("seed %" PRIu64 ": %" PRIu64 " cases (%" PRIu64
                 " ending in a failure message, %" PRIu64 " with domain-error reports)\n",
                 options.seed, options.cases, failures, withReports);
+    for (const auto& [message, count] : failuresByMessage) {
+        std::printf("    %s: %" PRIu64 "\n", message.c_str(), count);
+    }
     std::printf("mode (a), correctly rounded functions: %" PRIu64 " differences, %" PRIu64
                 " explained by a last-bit difference of the C library, %" PRIu64 " unexplained\n",
                 differencesA, explained, unexplained);
