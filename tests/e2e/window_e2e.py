@@ -9,7 +9,8 @@ see, is read from the accessibility tree as a screen reader would read it.
 It checks what a user notices first: where the window opens and how big it is, that Enter at start
 computes the GPS example, that Tab walks the buttons and fields in their order, that a bad number
 brings up the error box (caption, text, one OK button) and harms nothing, that the window works
-after it, and that closing the window ends the program with exit code 0.
+after it, that Enter and Esc in a field press nothing, and that closing the window ends the program
+with exit code 0.
 
 usage: window_e2e.py PATH_TO_VARNOSK
 """
@@ -230,8 +231,11 @@ def drive(x, bus, program):
     if seen != c_side:
         raise Failure(f"the failed command changed Edit8 from {c_side!r} to {seen!r}")
     x.type_text("x")
-    if program.read_focused_field() != "x":
-        raise Failure("typing x into Edit8 did not replace its text")
+    # Enter and Esc in a field press no button (and Esc closes nothing), so the x stays.
+    x.key("Return", "Escape")
+    seen = program.read_focused_field()
+    if seen != "x":
+        raise Failure(f"after typing x, Enter and Esc in Edit8 it holds {seen!r}, not x")
     x.key(*["shift+Tab"] * 8, "Return", *["Tab"] * 8)
     seen = program.read_focused_field()
     if seen != c_side:
