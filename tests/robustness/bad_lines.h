@@ -1,0 +1,48 @@
+#pragma once
+// Lines of bad input for the gps tool and the exact line that each must give: one output line a
+// line, whatever the bytes.
+
+#include <string>
+#include <vector>
+
+namespace varnosk::testing {
+
+struct BadLine {
+    const char* what;
+    std::string line;      // without its "\n"
+    std::string expected;  // the output line, without its "\n"
+    bool fails;            // an ERROR line, also reported on standard error
+};
+
+inline const std::string gpsExample = "22.53458 113.920587 22.5246 113.92195167";
+inline const std::string gpsExampleResults = "1119.7950070891\t172.801392194187";
+
+inline std::string notANumber(const std::string& field) {
+    return "ERROR\t'" + field + "' is not a valid floating point value.";
+}
+
+inline std::vector<BadLine> badLines() {
+    using namespace std::string_literals;
+    const std::string fieldCount = "ERROR\texpected 4 fields (LAT1 LON1 LAT2 LON2), found ";
+    return {
+        {"a good line", gpsExample, gpsExampleResults, false},
+        {"tab-separated, CRLF", "22.53458\t113.920587\t22.5246\t113.92195167\r", gpsExampleResults,
+         false},
+        {"the other decimal mark", "22,53458 113.920587 22.5246 113.92195167",
+         notANumber("22,53458"), true},
+        {"NUL in a field", "22.53458\0 113.920587 22.5246 113.92195167"s, notANumber("22.53458\0"s),
+         true},
+        {"only NUL bytes", "\0\0\0"s, fieldCount + "1", true},
+        {"invalid UTF-8", "\xff\xfe 1 2 3", notANumber("\xff\xfe"), true},
+        {"a cut UTF-8 sequence", "1 2 3 \xc3", notANumber("\xc3"), true},
+        {"a carriage return inside", "1\r2 3 4 5", notANumber("1\r2"), true},
+        {"too few fields", "1 2 3", fieldCount + "3", true},
+        {"too many fields", "1 2 3 4 5 6 7", fieldCount + "7", true},
+        {"a value beyond the double range", "1E400 0 0 0", "ERROR\tFloating point overflow.", true},
+        {"a comment with odd bytes", "# \xff\0 note\r\r"s, "# \xff\0 note\r"s, false},
+        {"a carriage return alone", "\r", "", false},
+        {"an empty line", "", "", false},
+    };
+}
+
+}  // namespace varnosk::testing

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace varnosk::testing {
+
+inline const std::string calc = VARNOSK_CALC;
+
+// The sanitizers keep freed memory back for a while on purpose; a memory measurement of an
+// instrumented command says little in absolute terms, only in comparison with another run.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool instrumented = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool instrumented = true;
+#else
+inline constexpr bool instrumented = false;
+#endif
+#else
+inline constexpr bool instrumented = false;
+#endif
+
+}  // namespace varnosk::testing
