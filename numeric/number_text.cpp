@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <locale.h>
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -14,7 +15,7 @@ namespace {
 constexpr int exponentDigitLimit = 500;
 
 bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned char>(c - '0') < 10;
 }
 
 [[noreturn]] void notANumber(std::string_view text) {
@@ -47,68 +48,108 @@ extended unsignedValue(const char* first, const char* last) {
 
 }  // namespace
 
-extended textToFloat(std::string_view text, char decimalSeparator) {
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size && text[i] == ' ') {
-        ++i;
+namespace {
+
+// Where the parts of a well-formed number text lie.
+struct NumberText {
+    std::size_t numberStart;  // after the blanks and the sign
+    std::size_t numberEnd;    // before the trailing blanks
+    std::size_t separatorAt;  // npos without a separator
+    bool negative;
+};
+
+// Checks the syntax of `text` and finds its parts; EConvertError when it is not a number.
+// Inlined into both callers: on a short field text the call itself would cost as much as a
+// good part of the check.
+[[gnu::always_inline]] inline NumberText parse(std::string_view text, char decimalSeparator) {
+    const char* const first = text.data();
+    const char* const last = first + text.size();
+    const char* p = first;
+    while (p != last && *p == ' ') {
+        ++p;
     }
     bool negative = false;
-    if (i < size && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
+    if (p != last && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    const std::size_t numberStart = i;
-    bool mantissaStands = false;
-    while (i < size && isDigit(text[i])) {
-        ++i;
-        mantissaStands = true;
+    const char* const numberStart = p;
+    while (p != last && isDigit(*p)) {
+        ++p;
     }
-    std::size_t separatorAt = std::string_view::npos;
-    if (i < size && text[i] == decimalSeparator) {
-        separatorAt = i++;
+    bool mantissaStands = p != numberStart;
+    const char* separator = nullptr;
+    if (p != last && *p == decimalSeparator) {
+        separator = p++;
         mantissaStands = true;
-        while (i < size && isDigit(text[i])) {
-            ++i;
+        while (p != last && isDigit(*p)) {
+            ++p;
         }
     }
     if (!mantissaStands) {
         notANumber(text);
     }
-    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        if (i < size && (text[i] == '+' || text[i] == '-')) {
-            ++i;
+    if (p != last && (*p == 'E' || *p == 'e')) {
+        ++p;
+        if (p != last && (*p == '+' || *p == '-')) {
+            ++p;
         }
         int exponent = 0;
-        while (i < size && isDigit(text[i])) {
+        while (p != last && isDigit(*p)) {
             if (exponent >= exponentDigitLimit) {
                 notANumber(text);
             }
-            exponent = exponent * 10 + (text[i] - '0');
-            ++i;
+            exponent = exponent * 10 + (*p - '0');
+            ++p;
         }
     }
-    const std::size_t numberEnd = i;
-    while (i < size && text[i] == ' ') {
-        ++i;
+    const char* const numberEnd = p;
+    while (p != last && *p == ' ') {
+        ++p;
     }
-    if (i != size) {
+    if (p != last) {
         notANumber(text);
     }
+    return {
+        static_cast<std::size_t>(numberStart - first), static_cast<std::size_t>(numberEnd - first),
+        separator ? static_cast<std::size_t>(separator - first) : std::string_view::npos, negative};
+}
 
+extended valueOf(std::string_view text, const NumberText& number, char decimalSeparator) {
     extended value;
-    if (separatorAt == std::string_view::npos || decimalSeparator == '.') {
-        value = unsignedValue(text.data() + numberStart, text.data() + numberEnd);
+    if (number.separatorAt == std::string_view::npos || decimalSeparator == '.') {
+        value = unsignedValue(text.data() + number.numberStart, text.data() + number.numberEnd);
     } else {
-        std::string normalised(text.substr(numberStart, numberEnd - numberStart));
-        normalised[separatorAt - numberStart] = '.';
+        std::string normalised(
+            text.substr(number.numberStart, number.numberEnd - number.numberStart));
+        normalised[number.separatorAt - number.numberStart] = '.';
         value = unsignedValue(normalised.data(), normalised.data() + normalised.size());
     }
     if (std::isinf(value)) {
         notANumber(text);
     }
-    return negative ? -value : value;
+    return number.negative ? -value : value;
+}
+
+}  // namespace
+
+extended textToFloat(std::string_view text, char decimalSeparator) {
+    return valueOf(text, parse(text, decimalSeparator), decimalSeparator);
+}
+
+double readNumber(std::string_view text, char decimalSeparator) {
+    const NumberText number = parse(text, decimalSeparator);
+    // The common case without a detour through extended: a text inside the double range, read
+    // straight into the nearest double, is what textToFloat gives and store keeps unchanged.
+    if (number.separatorAt == std::string_view::npos || decimalSeparator == '.') {
+        double nearest = 0;
+        const auto result = std::from_chars(text.data() + number.numberStart,
+                                            text.data() + number.numberEnd, nearest);
+        if (result.ec == std::errc()) {
+            return number.negative ? -nearest : nearest;
+        }
+    }
+    return store(valueOf(text, number, decimalSeparator));
 }
 
 std::string floatToText(double value, char decimalSeparator) {
@@ -153,36 +194,38 @@ std::string floatToText(double value, char decimalSeparator) {
         --count;
     }
 
-    std::string text;
-    text.reserve(24);
+    // At most: a sign, 15 digits and 3 zeros of fixed notation, the separator, "E" and a sign
+    // and four exponent digits. The text is made in place and copied into the string once.
+    char text[32];
+    char* end = text;
     if (value < 0) {
-        text += '-';
+        *end++ = '-';
     }
     if (exponent >= -3 && exponent <= 15) {
         if (exponent > 0) {
             for (int k = 0; k < exponent; ++k) {
-                text += k < count ? digits[k] : '0';
+                *end++ = k < count ? digits[k] : '0';
             }
             if (count > exponent) {
-                text += decimalSeparator;
-                text.append(digits + exponent, digits + count);
+                *end++ = decimalSeparator;
+                end = std::copy(digits + exponent, digits + count, end);
             }
         } else {
-            text += '0';
-            text += decimalSeparator;
-            text.append(static_cast<std::size_t>(-exponent), '0');
-            text.append(digits, digits + count);
+            *end++ = '0';
+            *end++ = decimalSeparator;
+            end = std::fill_n(end, -exponent, '0');
+            end = std::copy(digits, digits + count, end);
         }
     } else {
-        text += digits[0];
+        *end++ = digits[0];
         if (count > 1) {
-            text += decimalSeparator;
-            text.append(digits + 1, digits + count);
+            *end++ = decimalSeparator;
+            end = std::copy(digits + 1, digits + count, end);
         }
-        text += 'E';
-        text += std::to_string(exponent - 1);
+        *end++ = 'E';
+        end = std::to_chars(end, text + sizeof text, exponent - 1).ptr;
     }
-    return text;
+    return std::string(text, end);
 }
 
 }  // namespace varnosk

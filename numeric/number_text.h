@@ -26,9 +26,7 @@ extended textToFloat(std::string_view text, char decimalSeparator);
 
 // What a command does with each input field: convert, then store as a double (EOverflow when
 // the value lies beyond the double range).
-inline double readNumber(std::string_view text, char decimalSeparator) {
-    return store(textToFloat(text, decimalSeparator));
-}
+double readNumber(std::string_view text, char decimalSeparator);
 
 // The display text of `value`: "0" for either zero, "NAN", "INF", "-INF", else as described above.
 std::string floatToText(double value, char decimalSeparator);
