@@ -21,9 +21,10 @@ fi
 parallel=${FUZZ_PARALLEL:-1}
 build=build/fuzz
 
-# clang with its sanitizer and libFuzzer runtimes, and what the build itself needs.
+# What configuring the project needs, then clang with its sanitizer and libFuzzer runtimes.
+scripts/install-deps.sh test
 missing=()
-for package in clang libclang-rt-14-dev cmake make libgtest-dev; do
+for package in clang libclang-rt-14-dev; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$package")
     fi
