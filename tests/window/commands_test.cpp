@@ -171,6 +171,7 @@ class CommandsTest : public QObject {
         triangle("side b not a number, angle too", {"200", "1,5", "x"}, {notANumber("1,5")});
         triangle("angle empty", {"200", "180", ""}, {notANumber("")});
         triangle("blank inside a number", {"200", "1 80", "10"}, {notANumber("1 80")});
+        triangle("full-width digits", {"200", "180", "\uFF11\uFF10"}, {notANumber("\uFF11\uFF10")});
         triangle("side beyond the double range", {"1E400", "180", "10"}, {overflow});
         triangle("side beyond the extended range", {"1E5000", "180", "10"}, {notANumber("1E5000")});
         triangle("zero side", {"0", "180", "10"}, {invalid});
