@@ -5,7 +5,7 @@
 set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
-test_packages=(libgtest-dev libgmock-dev libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
+test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
                x11-utils xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file)
 
 case "${1:-run}" in
