@@ -29,19 +29,22 @@ QImage drawTriangleDiagram() {
     painter.setPen(QPen(Qt::black, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolygon(QPolygonF{{9.5, 66.5}, {123.5, 67.5}, {119.5, 13.5}});
 
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(10);
-    const auto letter = [&](QPointF centre, QChar name) {
+    // Corners in capitals, sides in small letters, each 5 to 8 pixels high.
+    QFont capitals(QStringLiteral("DejaVu Sans"));
+    capitals.setPixelSize(10);
+    QFont smalls(capitals);
+    smalls.setPixelSize(9);
+    const auto letter = [&](const QFont& font, QPointF centre, QChar name) {
         QPainterPath path;
         path.addText(0, 0, font, QString(name));
         painter.fillPath(path.translated(centre - path.boundingRect().center()), Qt::black);
     };
-    letter({4.5, 66.5}, u'A');
-    letter({128.5, 68.5}, u'B');
-    letter({125.5, 6.5}, u'C');
-    letter({63.5, 34.5}, u'a');
-    letter({70.5, 72.0}, u'b');
-    letter({128.5, 39.5}, u'c');
+    letter(capitals, {4.5, 66.5}, u'A');
+    letter(capitals, {128.5, 68.5}, u'B');
+    letter(capitals, {125.5, 6.5}, u'C');
+    letter(smalls, {63.5, 34.5}, u'a');
+    letter(smalls, {70.5, 72.5}, u'b');
+    letter(smalls, {128.5, 39.5}, u'c');
     return picture;
 }
 
