@@ -58,8 +58,24 @@ def count(stream, key):
             counts["errors"] += (tail + data).count(b"\nERROR\t")
             tail = (tail + data)[-6:]  # an "\nERROR\t" may straddle two reads
 
+# The peak is the kernel's high-water mark of the command's own memory, read while it runs.
+# wait4's ru_maxrss would not do: it counts this Python process too, from before the exec.
+peak = {"kib": 0}
+
+def sample_memory():
+    while child.poll() is None:
+        try:
+            with open(f"/proc/{child.pid}/status") as status:
+                for line in status:
+                    if line.startswith("VmHWM:"):
+                        peak["kib"] = max(peak["kib"], int(line.split()[1]))
+        except OSError:
+            break
+        time.sleep(0.05)
+
 readers = [threading.Thread(target=count, args=(child.stdout, "out")),
-           threading.Thread(target=count, args=(child.stderr, "err"))]
+           threading.Thread(target=count, args=(child.stderr, "err")),
+           threading.Thread(target=sample_memory)]
 for reader in readers:
     reader.start()
 
@@ -80,17 +96,17 @@ while sent < total:
     input_lines += chunk.count(b"\n")
     failing_lines += failures_per_chunk
 child.stdin.close()
-for reader in readers:
+for reader in readers[:2]:
     reader.join()
-_, status, usage = os.wait4(child.pid, 0)
-child.returncode = os.waitstatus_to_exitcode(status)
+child.wait()
+readers[2].join()
 seconds = time.monotonic() - start
 
 print(f"input:        {sent} bytes, {input_lines} lines")
 print(f"output:       {counts['out']} lines, {counts['errors']} of them ERROR lines "
       f"(expected {failing_lines}), {counts['err']} lines on standard error")
 print(f"time:         {seconds:.1f} s, {sent / seconds / 1e6:.1f} MB/s")
-print(f"peak memory:  {usage.ru_maxrss} KiB")
+print(f"peak memory:  {peak['kib']} KiB")
 print(f"exit status:  {child.returncode}")
 ok = (counts["out"] == input_lines and counts["errors"] == failing_lines
       and counts["err"] == failing_lines and child.returncode == 1)
