@@ -9,14 +9,11 @@
 // - the first 8 bytes after the separator byte, read as a finite double x, survive the trip
 //   through the display and back: the text read back shows as the same text.
 
-#include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "display_layout.h"
 #include "fuzz_check.h"
 #include "numeric/number_text.h"
 
@@ -83,10 +80,8 @@ std::optional<std::string> asLibraryText(std::string_view text, char separator) 
 void checkEntry(std::string_view text, char separator) {
     const std::optional<std::string> library = asLibraryText(text, separator);
     // glibc's conversions are correctly rounded; the C locale is in force in the fuzzers.
-    errno = 0;
     const long double wide = library ? std::strtold(library->c_str(), nullptr) : 0;
     const bool beyondExtended = std::isinf(wide);
-    errno = 0;
     const double nearest = library ? std::strtod(library->c_str(), nullptr) : 0;
 
     std::optional<extended> value;
