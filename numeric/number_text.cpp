@@ -152,15 +152,17 @@ double readNumber(std::string_view text, char decimalSeparator) {
     return store(valueOf(text, number, decimalSeparator));
 }
 
-std::string floatToText(double value, char decimalSeparator) {
+char* floatToText(double value, char decimalSeparator, char* buffer) {
+    char* end = buffer;
     if (value == 0) {
-        return "0";
+        *end++ = '0';
+        return end;
     }
     if (std::isnan(value)) {
-        return "NAN";
+        return std::copy_n("NAN", 3, end);
     }
     if (std::isinf(value)) {
-        return value > 0 ? "INF" : "-INF";
+        return value > 0 ? std::copy_n("INF", 3, end) : std::copy_n("-INF", 4, end);
     }
 
     // 18 significant digits, correctly rounded: "d.ddddddddddddddddde±XX".
@@ -169,12 +171,12 @@ std::string floatToText(double value, char decimalSeparator) {
                                        std::chars_format::scientific, 17);
     char digits[18];
     digits[0] = scientific[0];
-    for (int k = 1; k < 18; ++k) {
-        digits[k] = scientific[k + 1];
-    }
+    std::copy_n(scientific + 2, 17, digits + 1);
     int exponent = 0;  // value = 0.d1d2... x 10^exponent
-    std::from_chars(scientific + 20 + (scientific[20] == '+' ? 1 : 0), written.ptr, exponent);
-    exponent += 1;
+    for (const char* p = scientific + 21; p != written.ptr; ++p) {
+        exponent = exponent * 10 + (*p - '0');
+    }
+    exponent = (scientific[20] == '-' ? -exponent : exponent) + 1;
 
     // Cut to 15 digits, half up on the 16th, carrying as far as needed.
     int count = 15;
@@ -194,10 +196,6 @@ std::string floatToText(double value, char decimalSeparator) {
         --count;
     }
 
-    // At most: a sign, 15 digits and 3 zeros of fixed notation, the separator, "E" and a sign
-    // and four exponent digits. The text is made in place and copied into the string once.
-    char text[32];
-    char* end = text;
     if (value < 0) {
         *end++ = '-';
     }
@@ -223,9 +221,14 @@ std::string floatToText(double value, char decimalSeparator) {
             end = std::copy(digits + 1, digits + count, end);
         }
         *end++ = 'E';
-        end = std::to_chars(end, text + sizeof text, exponent - 1).ptr;
+        end = std::to_chars(end, buffer + floatTextCapacity, exponent - 1).ptr;
     }
-    return std::string(text, end);
+    return end;
+}
+
+std::string floatToText(double value, char decimalSeparator) {
+    char text[floatTextCapacity];
+    return std::string(text, floatToText(value, decimalSeparator, text));
 }
 
 }  // namespace varnosk

@@ -12,6 +12,7 @@
 // with the half-up rule on the 16th digit, trailing zeros dropped; fixed notation for decimal
 // exponents -3 to 15 (value = 0.d1d2... x 10^E), the exponent form otherwise.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,13 @@ double readNumber(std::string_view text, char decimalSeparator);
 
 // The display text of `value`: "0" for either zero, "NAN", "INF", "-INF", else as described above.
 std::string floatToText(double value, char decimalSeparator);
+
+// Room for any display text: a sign, 15 digits and 3 zeros of fixed notation, the separator;
+// or "E", a sign and three exponent digits.
+inline constexpr std::size_t floatTextCapacity = 32;
+
+// The same text written to `buffer`, which holds floatTextCapacity characters; returns the end
+// of the text. For front ends that write many numbers: nothing is allocated.
+char* floatToText(double value, char decimalSeparator, char* buffer);
 
 }  // namespace varnosk
