@@ -47,7 +47,7 @@ TIMEOUT = 120  # seconds; no single run comes near it
 
 
 def measured(argv, until_line, env=None, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL):
-    """Runs argv through measured_run, returns (milliseconds, peak resident KB)."""
+    """Runs argv through measured_run, returns (elapsed ms, peak resident KB, CPU ms)."""
     with tempfile.NamedTemporaryFile("r", suffix=".txt") as report:
         command = [MEASURED_RUN] + (["--until-line"] if until_line else []) + [report.name] + argv
         process = subprocess.Popen(command, env=env, stdin=stdin, stdout=stdout,
@@ -60,20 +60,23 @@ def measured(argv, until_line, env=None, stdin=subprocess.DEVNULL, stdout=subpro
             raise RuntimeError(f"{' '.join(argv)} took more than {TIMEOUT} s")
         if code != 0:
             raise RuntimeError(f"{' '.join(argv)} exited with {code}")
-        milliseconds, kilobytes = report.read().split()
-    return float(milliseconds), int(kilobytes)
+        milliseconds, kilobytes, cpu = report.read().split()
+    return float(milliseconds), int(kilobytes), float(cpu)
 
 
 def run_until_line(argv, env):
     """Starts argv, returns (ms until its first line of output, peak resident KB)."""
-    return measured(argv, True, env=env)
+    return measured(argv, True, env=env)[:2]
 
 
 def run_with_input(argv, input_path):
-    """Runs argv on a file, output dropped; returns (seconds, peak resident KB)."""
+    """Runs argv on a file, output dropped; returns (CPU seconds, peak resident KB).
+
+    CPU time, not elapsed time: with the output dropped the run is pure computation, and on a
+    shared machine the elapsed time mostly measures the other users."""
     with open(input_path, "rb") as source:
-        milliseconds, kilobytes = measured(argv, False, stdin=source)
-    return milliseconds / 1000, kilobytes
+        _, kilobytes, cpu = measured(argv, False, stdin=source)
+    return cpu / 1000, kilobytes
 
 
 class Display:
@@ -199,13 +202,16 @@ def throughput(build, rounds, directory):
     if shutil.which("GeodSolve"):
         note("throughput: GeodSolve")
         path = os.path.join(directory, f"gps-{large}.txt")
-        ours, theirs = [], []
+        ours, floor_rates, theirs = [], [], []
         for _ in range(3):  # GeodSolve takes seconds a run
             theirs.append(large / run_with_input(["GeodSolve", "-i", "-e", "6378137", "0"],
                                                  path)[0])
             ours.append(large / run_with_input([calc, "gps"], path)[0])
+            floor_rates.append(large / run_with_input([floor, "gps"], path)[0])
         add_row("varnosk-calc batch", "gps lines per second vs GeodSolve -i -e 6378137 0",
                 ours, theirs, "lines/s", ("at least", 10))
+        add_row("varnosk-calc batch", "calc_floor gps lines per second vs GeodSolve",
+                floor_rates, theirs, "lines/s", None)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 // measured_run [--until-line] REPORT PROGRAM ARG...: runs PROGRAM and writes to the file REPORT
-// "<milliseconds> <peak resident kilobytes>".
+// "<milliseconds> <peak resident kilobytes> <CPU milliseconds>".
 //
 // The milliseconds run from just before the fork to the program's exit, or with --until-line to
-// the end of its first line of standard output (which is then read and dropped). The peak memory
+// the end of its first line of standard output (which is then read and dropped). The CPU time is
+// the program's user and system time: on a busy machine it stays near what the program needs
+// while the elapsed time grows with the load. The peak memory
 // is the program's own: Linux counts what a child held before its exec as part of its peak, so
 // the fork happens here, in a process that holds next to nothing, and not in the interpreter
 // that drives the benchmarks.
@@ -22,6 +24,10 @@ double now() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double milliseconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
 }
 
 }  // namespace
@@ -80,7 +86,8 @@ int main(int argc, char** argv) {
         end = now();
     }
     if (std::FILE* out = std::fopen(report, "w")) {
-        std::fprintf(out, "%.3f %ld\n", end - start, usage.ru_maxrss);
+        const double cpu = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+        std::fprintf(out, "%.3f %ld %.3f\n", end - start, usage.ru_maxrss, cpu);
         std::fclose(out);
     }
     if (WIFEXITED(status)) {
