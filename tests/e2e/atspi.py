@@ -84,13 +84,14 @@ class AccessibilityBus:
         reply = self._call(*node, ACCESSIBLE + ".GetRoleName")
         return reply[0] if reply else None
 
-    def find_window(self, name):
-        """The top-level accessible of any registered application whose name is name."""
-        for application in self.applications():
-            for window in self.children(application):
-                if self.name(window) == name:
-                    return window
-        return None
+    def find_windows(self, name):
+        """The top-level accessibles named name, of every registered application."""
+        return [
+            window
+            for application in self.applications()
+            for window in self.children(application)
+            if self.name(window) == name
+        ]
 
     def describe(self, node, depth=4):
         """(role, name) of node and of everything below it, depth first."""

@@ -9,8 +9,8 @@ see, is read from the accessibility tree as a screen reader would read it.
 It checks what a user notices first: where the window opens and how big it is, that Enter at start
 computes the GPS example, that Tab walks the buttons and fields in their order, that a bad number
 brings up the error box (caption, text, one OK button) and harms nothing, that the window works
-after it, that Enter and Esc in a field press nothing, and that closing the window ends the program
-with exit code 0.
+after it, that Enter and Esc in a field press nothing, that a domain error shows its own box before
+the error box, and that closing the window ends the program with exit code 0.
 
 usage: window_e2e.py PATH_TO_VARNOSK
 """
@@ -108,7 +108,7 @@ class Program:
             return text if text is not None and text != marker else None
 
         try:
-            return wait_for("the focused field's text on the clipboard", copied, timeout=5)
+            return wait_for("the focused field's text on the clipboard", copied, timeout=10)
         except Failure as failure:
             raise Failure(f"{failure}: nothing was copied, so no field has the focus") from None
 
@@ -151,27 +151,51 @@ def check_geometry(x, window):
     return outer
 
 
-def check_error_box(x, bus, program, expected_message):
-    box = wait_for(
-        f"the error box captioned {BOX_CAPTION!r}", lambda: program.window(BOX_CAPTION), timeout=10
-    )
-    program.wait_active(box, "the error box")
-    accessible = wait_for(
-        "the error box in the accessibility tree", lambda: bus.find_window(BOX_CAPTION), timeout=10
-    )
-    parts = bus.describe(accessible)
-    texts = [name for role, name in parts if role == "label" and name]
-    buttons = [name for role, name in parts if role == "push button"]
-    problems = []
-    if texts != [expected_message]:
-        problems.append(f"text {texts}, expected [{expected_message!r}]")
-    if buttons != ["OK"]:
-        problems.append(f"buttons {buttons}, expected one OK button")
-    if problems:
+def labels(parts):
+    return [name for role, name in parts if role == "label" and name]
+
+
+def check_box(x, bus, program, expected_message, what):
+    """Waits for the active box captioned BOX_CAPTION to show expected_message and one OK button."""
+
+    def active_box():
+        program.check_running()
+        active = x.active_window()
+        return active if active is not None and x.window_name(active) == BOX_CAPTION else None
+
+    try:
+        box = wait_for(f"{what} captioned {BOX_CAPTION!r} to become active", active_box, timeout=10)
+    except Failure as failure:
+        shown = x.visible_windows(program.process.pid, ".")
         raise Failure(
-            "the error box is wrong:\n  " + "\n  ".join(problems) + f"\n  (its parts: {parts})"
-        )
+            f"{failure}; the program shows {[x.window_name(w) for w in shown]},"
+            f" the active window is {x.window_name(x.active_window())!r}"
+        ) from None
+    seen = []
+
+    def showing():
+        seen[:] = [bus.describe(window) for window in bus.find_windows(BOX_CAPTION)]
+        return any(labels(parts) == [expected_message] for parts in seen)
+
+    try:
+        wait_for(f"{what} to show {expected_message!r}", showing, timeout=10)
+    except Failure as failure:
+        raise Failure(f"{failure}; boxes seen: {seen}") from None
+    parts = next(parts for parts in seen if labels(parts) == [expected_message])
+    buttons = [name for role, name in parts if role == "push button"]
+    if buttons != ["OK"]:
+        raise Failure(f"{what} has the buttons {buttons}, expected one OK button (parts: {parts})")
+    step(f"{what} {BOX_CAPTION!r}: {expected_message!r}, one OK button")
     return box
+
+
+def dismiss(x, program, box, what):
+    x.key("Return")
+    wait_for(
+        f"{what} to close on Enter",
+        lambda: box not in x.visible_windows(program.process.pid, "."),
+        timeout=10,
+    )
 
 
 def drive(x, bus, program):
@@ -206,12 +230,8 @@ def drive(x, bus, program):
     x.key(*["shift+Tab"] * 5)
     x.type_text("abc")
     x.key(*["shift+Tab"] * 5, "Return")
-    expected_message = "'abc' is not a valid floating point value."
-    box = check_error_box(x, bus, program, expected_message)
-    step(f"error box {x.window_name(box)!r}: {expected_message!r}, one OK button")
-
-    x.key("Return")
-    wait_for("the error box to close", lambda: program.window(BOX_CAPTION) is None, timeout=10)
+    box = check_box(x, bus, program, "'abc' is not a valid floating point value.", "the error box")
+    dismiss(x, program, box, "the error box")
     program.wait_active(main, "the main window after the error box")
 
     # The focus is back on "Angle" and the failed command changed nothing: Edit5 holds abc, the
@@ -241,6 +261,26 @@ def drive(x, bus, program):
     if seen != c_side:
         raise Failure(f"'Angle' after the error box wrote {seen!r} into Edit8, not {c_side!r}")
     step("after the error box nothing had changed, and 'Angle' computed again")
+
+    # a 2.9, b 3.3, A 90: the arcsine's argument leaves its domain. Its own box comes first and
+    # the command goes on with a NaN, whose comparison then ends it with the error box.
+    x.key("shift+Tab")
+    x.type_text("90")
+    x.key("shift+Tab")
+    x.type_text("3.3")
+    x.key("shift+Tab")
+    x.type_text("2.9")
+    x.key(*["shift+Tab"] * 5, "Return")
+    box = check_box(x, bus, program, "asin: DOMAIN error", "the domain-error box")
+    dismiss(x, program, box, "the domain-error box")
+    box = check_box(x, bus, program, "Invalid floating point operation.", "the error box")
+    dismiss(x, program, box, "the error box")
+    program.wait_active(main, "the main window after both boxes")
+    x.key(*["Tab"] * 8)
+    seen = program.read_focused_field()
+    if seen != c_side:
+        raise Failure(f"the command that failed after a domain error changed Edit8 to {seen!r}")
+    step("the domain error and the failure after it changed no result field")
 
     # Alt+F4 is openbox's close key; the program then ends by itself, with exit code 0.
     x.key("alt+F4")

@@ -106,10 +106,12 @@ class XSession:
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
         try:
+            # No auto-repeat (-r): on a busy machine xdotool can hold a key past the repeat
+            # delay, and a repeated Tab puts the focus one place further than asked.
             self.xvfb = self.launch(
                 "Xvfb",
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-dpi", "96"]
-                + ["-nolisten", "tcp", "-noreset"],
+                + ["-r", "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,),
                 env=dict(os.environ),
             )
