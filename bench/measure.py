@@ -65,8 +65,8 @@ def measured(argv, until_line, env=None, stdin=subprocess.DEVNULL, stdout=subpro
 
 
 def run_until_line(argv, env):
-    """Starts argv, returns (ms until its first line of output, peak resident KB)."""
-    return measured(argv, True, env=env)[:2]
+    """Starts argv, returns (ms until its first line of output, peak resident KB, CPU ms)."""
+    return measured(argv, True, env=env)
 
 
 def run_with_input(argv, input_path):
@@ -244,6 +244,10 @@ def startup(build, rounds):
                 [m[0] for m in minimal], "ms", 1.05)
         add_row("start-up", "varnosk peak memory vs minimal Qt (KB)", [p[1] for p in probe],
                 [m[1] for m in minimal], "KB", 1.05)
+        # Less sensitive to the machine's other users than the elapsed time; covers the whole run,
+        # quitting included.
+        add_row("start-up", "varnosk CPU time, start to exit, vs minimal Qt (ms)",
+                [p[2] for p in probe], [m[2] for m in minimal], "ms", None)
     if "xlib" in samples:
         xlib = samples["xlib"]
         add_row("start-up", "minimal Qt to first frame vs Xlib (ms)", [m[0] for m in minimal],
