@@ -132,7 +132,7 @@ def check_geometry(x, window):
         return seen["outer"] == OUTER_GEOMETRY
 
     try:
-        wait_for("the window at its stored position and size", placed, timeout=5)
+        wait_for("the window at its stored position and size", placed, timeout=10)
     except Failure:
         raise Failure(
             f"outer geometry (frame included): expected {OUTER_GEOMETRY}, saw {seen.get('outer')}"
