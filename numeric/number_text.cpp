@@ -137,7 +137,40 @@ extended textToFloat(std::string_view text, char decimalSeparator) {
     return valueOf(text, parse(text, decimalSeparator), decimalSeparator);
 }
 
+namespace {
+
+// The shape nearly every field has: an optional sign, then digits with "." and more digits or
+// not; no blanks and no exponent. std::from_chars in fixed format reads exactly that shape, so
+// when it takes the whole text the syntax is settled and the value is the nearest double, as
+// textToFloat would give it. Anything else, including values beyond the double range, is left
+// to the full path.
+bool readPlainNumber(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* const last = p + text.size();
+    bool negative = false;
+    if (p != last && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == last || !isDigit(*p)) {
+        return false;
+    }
+    double nearest = 0;
+    const auto result = std::from_chars(p, last, nearest, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != last) {
+        return false;
+    }
+    value = negative ? -nearest : nearest;
+    return true;
+}
+
+}  // namespace
+
 double readNumber(std::string_view text, char decimalSeparator) {
+    double plain = 0;
+    if (decimalSeparator == '.' && readPlainNumber(text, plain)) {
+        return plain;
+    }
     const NumberText number = parse(text, decimalSeparator);
     // The common case without a detour through extended: a text inside the double range, read
     // straight into the nearest double, is what textToFloat gives and store keeps unchanged.
