@@ -359,7 +359,7 @@ def main():
         if "throughput" in only:
             throughput(build, args.rounds, directory)
         if "startup" in only:
-            startup(build, max(args.rounds, 15))
+            startup(build, max(3 * args.rounds, 15))  # the first frame is the noisiest figure
         if "latency" in only:
             latency(build, args.rounds)
     table(args.markdown)
