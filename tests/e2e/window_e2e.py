@@ -10,7 +10,8 @@ It checks what a user notices first: where the window opens and how big it is, t
 computes the GPS example, that Tab walks the buttons and fields in their order, that a bad number
 brings up the error box (caption, text, one OK button) and harms nothing, that the window works
 after it, that Enter and Esc in a field press nothing, that a domain error shows its own box before
-the error box, and that closing the window ends the program with exit code 0.
+the error box, and that closing the window ends the program with exit code 0. A second run, on a
+screen too small for the window, checks that it still opens at its place, partly off the screen.
 
 usage: window_e2e.py PATH_TO_VARNOSK
 """
@@ -282,7 +283,11 @@ def drive(x, bus, program):
         raise Failure(f"the command that failed after a domain error changed Edit8 to {seen!r}")
     step("the domain error and the failure after it changed no result field")
 
-    # Alt+F4 is openbox's close key; the program then ends by itself, with exit code 0.
+    close(x, program)
+
+
+def close(x, program):
+    """Alt+F4 is openbox's close key; the program then ends by itself, with exit code 0."""
     x.key("alt+F4")
     try:
         code = program.process.wait(timeout=15)
@@ -293,24 +298,50 @@ def drive(x, bus, program):
     step("Alt+F4 closed the window; exit code 0")
 
 
+def drive_on_small_screen(x, program):
+    """Nothing moves the window onto a screen too small for it: part of it lies beyond the edge."""
+    main = wait_for(
+        f"a mapped window captioned {MAIN_CAPTION!r}",
+        lambda: program.window(MAIN_CAPTION),
+        timeout=20,
+    )
+    step(f"outer geometry on the {x.screen} screen {check_geometry(x, main)}, frame included")
+    program.wait_active(main, "the main window")
+    close(x, program)
+
+
+def start_program(x, varnosk, extra_env):
+    env = dict(x.env, QT_FONT_DPI="96", QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", **extra_env)
+    for scaling in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"):
+        env.pop(scaling, None)
+    return Program(x, x.launch("varnosk", [varnosk], env=env))
+
+
 def run(varnosk):
     with XSession() as x:
         bus = AccessibilityBus(x)
         accessibility = bus.start()
-        env = dict(x.env)
-        env.update(accessibility)
-        env.update(QT_FONT_DPI="96", QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
-        for scaling in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"):
-            env.pop(scaling, None)
         step(f"Xvfb on {x.display}, openbox and a session bus running")
-        program = Program(x, x.launch("varnosk", [varnosk], env=env))
+        program = start_program(x, varnosk, accessibility)
         try:
             drive(x, bus, program)
         except Failure:
-            output = x.log("varnosk").strip()
-            if output:
-                print(f"---- what varnosk printed ----\n{output}\n----")
+            show_output(x)
             raise
+    with XSession(screen="800x600x24") as x:
+        step(f"Xvfb on {x.display} with an {x.screen} screen, openbox running")
+        program = start_program(x, varnosk, {})
+        try:
+            drive_on_small_screen(x, program)
+        except Failure:
+            show_output(x)
+            raise
+
+
+def show_output(x):
+    output = x.log("varnosk").strip()
+    if output:
+        print(f"---- what varnosk printed ----\n{output}\n----")
 
 
 def main(argv):

@@ -210,12 +210,17 @@ class XSession:
         return int(out) if out.isdigit() else None
 
     def visible_windows(self, pid, name_regex):
+        """The mapped windows of process pid whose names match name_regex."""
+        # Mapped state is asked of xwininfo: xdotool's --onlyvisible also drops a window that
+        # reaches beyond the edge of the screen.
         out = self.run(
-            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)]
-            + ["--name", name_regex],
-            check=False,
+            ["xdotool", "search", "--all", "--pid", str(pid), "--name", name_regex], check=False
         )
-        return [int(line) for line in out.split()]
+        return [int(window) for window in out.split() if self.is_viewable(int(window))]
+
+    def is_viewable(self, window):
+        info = self.run(["xwininfo", "-id", str(window)], check=False)
+        return re.search(r"Map State:\s*IsViewable", info) is not None
 
     def window_name(self, window):
         return self.run(["xdotool", "getwindowname", str(window)], check=False).rstrip("\n")
