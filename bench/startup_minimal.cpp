@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
     add<QLineEdit>(window, "22.5246", {304, 56, 121, 21});
     add<QLineEdit>(window, "113.92195167", {304, 80, 121, 21});
     window.move(508, 219);
-    window.resize(439, 232);  // the client area inside a 447 x 259 frame
+    // The size varnosk first shows its window at, before it fits the frame around 447 x 259:
+    // the first frames of both cover the same pixels.
+    window.resize(447, 259);
     varnosk::bench::quitAfterFirstFrame(window);
     window.show();
     return application.exec();

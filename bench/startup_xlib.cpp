@@ -14,7 +14,7 @@ int main() {
     }
     const int screen = DefaultScreen(display);
     const Window window =
-        XCreateSimpleWindow(display, RootWindow(display, screen), 508, 219, 439, 232, 0,
+        XCreateSimpleWindow(display, RootWindow(display, screen), 508, 219, 447, 259, 0,
                             BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, "Varnosk V1.0");
     XSelectInput(display, window, ExposureMask);
