@@ -328,9 +328,12 @@ def run(varnosk):
         except Failure:
             show_output(x)
             raise
+    # A session bus here too: without one, Qt's attempt to reach it leaves a block of libdbus
+    # behind that LeakSanitizer reports at exit.
     with XSession(screen="800x600x24") as x:
-        step(f"Xvfb on {x.display} with an {x.screen} screen, openbox running")
-        program = start_program(x, varnosk, {})
+        accessibility = AccessibilityBus(x).start()
+        step(f"Xvfb on {x.display} with an {x.screen} screen, openbox and a session bus running")
+        program = start_program(x, varnosk, accessibility)
         try:
             drive_on_small_screen(x, program)
         except Failure:
