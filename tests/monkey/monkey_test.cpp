@@ -183,10 +183,10 @@ class MonkeyTest : public QObject {
         const Tally& tally = watch->tally();
         qInfo(
             "%lld actions, %d presses: %d succeeded, %d conversion errors, %d overflows, "
-            "%d invalid operations, %d divisions by zero, %d domain-error boxes",
+            "%d invalid operations, %d divisions by zero, %d domain-error boxes; %lld kB resident",
             monkey->actionCount(), tally.presses, tally.succeeded, tally.conversionErrors,
-            tally.overflows, tally.invalidOperations, tally.divisionsByZero,
-            tally.domainErrorBoxes);
+            tally.overflows, tally.invalidOperations, tally.divisionsByZero, tally.domainErrorBoxes,
+            residentBytes() / 1024);
         // A stream that never reached an outcome has not tested it.
         QVERIFY(tally.succeeded > 0);
         QVERIFY(tally.conversionErrors > 0);
@@ -213,7 +213,7 @@ class MonkeyTest : public QObject {
         }
         constexpr int measuredBatches = 8;
         constexpr qint64 actionsPerReplay = 800;
-        constexpr long long slack = 512 * 1024;
+        constexpr long long slack = 256 * 1024;
 
         QList<long long> resident;
         QStringList readings;
