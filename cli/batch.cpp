@@ -53,8 +53,13 @@ Fields splitFields(std::string_view line) {
 
 class BatchRun {
   public:
-    BatchRun(const CalcTool& tool, std::FILE* output, std::FILE* errors, char separator)
-        : tool_(tool), output_(output), errors_(errors), separator_(separator) {
+    BatchRun(const CalcTool& tool, std::FILE* output, std::FILE* errors, char separator,
+             bool flushEachLine)
+        : tool_(tool),
+          output_(output),
+          errors_(errors),
+          separator_(separator),
+          flushEachLine_(flushEachLine) {
         out_.reserve(flushThreshold + 4096);
     }
 
@@ -72,7 +77,7 @@ class BatchRun {
             compute(line.text);
         }
         out_ += '\n';
-        if (out_.size() >= flushThreshold) {
+        if (flushEachLine_ || out_.size() >= flushThreshold) {
             flush();
         }
     }
@@ -107,12 +112,16 @@ class BatchRun {
     void flush() {
         std::fwrite(out_.data(), 1, out_.size(), output_);
         out_.clear();
+        if (flushEachLine_) {
+            std::fflush(output_);
+        }
     }
 
     const CalcTool& tool_;
     std::FILE* output_;
     std::FILE* errors_;
     char separator_;
+    bool flushEachLine_;
     std::string out_;
     unsigned long long lineNumber_ = 0;
     bool ok_ = true;
@@ -121,8 +130,8 @@ class BatchRun {
 }  // namespace
 
 bool runBatch(const CalcTool& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
-              char decimalSeparator) {
-    BatchRun run(tool, output, errors, decimalSeparator);
+              char decimalSeparator, bool flushEachLine) {
+    BatchRun run(tool, output, errors, decimalSeparator, flushEachLine);
     const ScopedDomainErrorHook reports([&run](const std::string& text) { run.report(text); });
     LineReader reader(input);
     Line line;

@@ -12,8 +12,9 @@
 
 namespace varnosk::cli {
 
-// True when every line computed.
+// True when every line computed. Output is written in large blocks, or line by line with
+// `flushEachLine` (for someone typing at a terminal).
 bool runBatch(const CalcTool& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
-              char decimalSeparator);
+              char decimalSeparator, bool flushEachLine = false);
 
 }  // namespace varnosk::cli

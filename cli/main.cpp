@@ -6,6 +6,8 @@
 //
 // Exit codes: 0 every case computed, 1 some case failed, 2 the command line was wrong.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -95,7 +97,9 @@ int run(int argc, char** argv) {
     if (operands.empty()) {
         static char outputBuffer[1 << 16];
         std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-        const bool ok = varnosk::cli::runBatch(*tool, stdin, stdout, stderr, separator);
+        const bool interactive = isatty(STDIN_FILENO) == 1;
+        const bool ok =
+            varnosk::cli::runBatch(*tool, stdin, stdout, stderr, separator, interactive);
         return ok ? 0 : exitFailure;
     }
     if (operands.size() != tool->operands.size()) {

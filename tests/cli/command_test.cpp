@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -187,6 +192,51 @@ TEST_F(CommaLocale, ReadsAndWritesTheLocalesSeparator) {
               "5.00000000000001\t36.8698976458439\t53.1301023541557\n");
     // a locale that is not installed falls back to "."
     EXPECT_EQ(calc({"triangle", "3.5", "4", "90"}, {}, {"LC_ALL=xx_YY.UTF-8"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace varnosk
+
+namespace varnosk {
+namespace {
+
+// Reads from `descriptor` until `wanted` has arrived or two seconds have passed.
+std::string readUntil(int descriptor, const std::string& wanted) {
+    std::string seen;
+    for (int waited = 0; waited < 200 && seen.find(wanted) == std::string::npos; ++waited) {
+        pollfd ready{descriptor, POLLIN, 0};
+        if (poll(&ready, 1, 10) == 1) {
+            char chunk[4096];
+            const ssize_t count = read(descriptor, chunk, sizeof chunk);
+            if (count <= 0) {
+                break;
+            }
+            seen.append(chunk, static_cast<std::size_t>(count));
+        }
+    }
+    return seen;
+}
+
+TEST(Batch, AnswersEachLineAtOnceWhenTypedAtATerminal) {
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(VARNOSK_CALC, VARNOSK_CALC, "triangle", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The first answer must come while the input is still open.
+    const std::string line = "200 180 10\n";
+    ASSERT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    EXPECT_NE(readUntil(terminal, "53.9696541242827")
+                  .find("38.650249457423\t116.030345875717\t53.9696541242827"),
+              std::string::npos);
+    const char endOfInput = 4;  // Ctrl+D
+    ASSERT_EQ(write(terminal, &endOfInput, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
