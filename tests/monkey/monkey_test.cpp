@@ -48,6 +48,13 @@ qint64 numberFromEnvironment(const char* name, qint64 fallback) {
     return ok ? value : fallback;
 }
 
+// A number text of the worked examples, written with the window's decimal separator.
+QString inWindowNotation(const TForm1& form, const char* text) {
+    return QString::fromLatin1(text).replace(u'.', QChar::fromLatin1(form.decimalSeparator()));
+}
+
+// The starting numbers; under a locale with a comma they are written with a comma, so that
+// they still mean the worked examples.
 void setStartingTexts(TForm1& form) {
     const std::pair<QLineEdit*, const char*> startingTexts[] = {
         {form.Edit1, "22.53458"}, {form.Edit2, "113.920587"},
@@ -57,7 +64,7 @@ void setStartingTexts(TForm1& form) {
         {form.Edit7, "10"},       {form.Edit8, "?"},
         {form.Edit9, "?"},        {form.Edit10, "?"}};
     for (const auto& [field, text] : startingTexts) {
-        field->setText(QString::fromLatin1(text));
+        field->setText(inWindowNotation(form, text));
     }
 }
 
@@ -165,7 +172,7 @@ class MonkeyTest : public QObject {
         QCOMPARE(probe.tally().presses, 1);
         QCOMPARE(probe.problemCount() > 0, noticed);
         if (!noticed) {
-            QCOMPARE(form->Edit3->text(), QStringLiteral("1119.7950070891"));
+            QCOMPARE(form->Edit3->text(), inWindowNotation(*form, "1119.7950070891"));
         }
     }
 
@@ -256,11 +263,11 @@ class MonkeyTest : public QObject {
                               button->mapTo(form, button->rect().center()));
         }
         QCOMPARE(shownBoxes(), QStringList());
-        QCOMPARE(form->Edit3->text(), QStringLiteral("1119.7950070891"));
-        QCOMPARE(form->Edit4->text(), QStringLiteral("172.801392194187"));
-        QCOMPARE(form->Edit8->text(), QStringLiteral("38.650249457423"));
-        QCOMPARE(form->Edit9->text(), QStringLiteral("116.030345875717"));
-        QCOMPARE(form->Edit10->text(), QStringLiteral("53.9696541242827"));
+        QCOMPARE(form->Edit3->text(), inWindowNotation(*form, "1119.7950070891"));
+        QCOMPARE(form->Edit4->text(), inWindowNotation(*form, "172.801392194187"));
+        QCOMPARE(form->Edit8->text(), inWindowNotation(*form, "38.650249457423"));
+        QCOMPARE(form->Edit9->text(), inWindowNotation(*form, "116.030345875717"));
+        QCOMPARE(form->Edit10->text(), inWindowNotation(*form, "53.9696541242827"));
     }
 };
 
