@@ -10,13 +10,16 @@ namespace varnosk::cli {
 
 namespace {
 
+// Appends through a stack buffer: a batch writes millions of results, and a string for each
+// would cost more than its digits.
 void appendResults(std::string& out, std::initializer_list<double> values, char separator) {
+    char text[floatTextCapacity];
     bool first = true;
     for (double value : values) {
         if (!first) {
             out += '\t';
         }
-        out += floatToText(value, separator);
+        out.append(text, floatToText(value, separator, text));
         first = false;
     }
 }
