@@ -9,11 +9,12 @@ see, is read from the accessibility tree as a screen reader would read it.
 It checks what a user notices first: where the window opens and how big it is, that Enter at start
 computes the GPS example, that Tab walks the buttons and fields in their order, that a bad number
 brings up the error box (caption, text, one OK button) and harms nothing, that the window works
-after it, that Enter and Esc in a field press nothing, that a domain error shows its own box before
-the error box, and that closing the window ends the program with exit code 0. A second run, on a
-screen too small for the window, checks that it still opens at its place, partly off the screen.
+after it, that Enter and Esc in a field press nothing, and that closing the window ends the program
+with exit code 0. A second run, on a screen too small for the window, checks that it still opens at
+its place, partly off the screen. With domain-error it checks instead that a domain error shows
+its own box before the error box, and that the failed command changes no result field.
 
-usage: window_e2e.py PATH_TO_VARNOSK
+usage: window_e2e.py PATH_TO_VARNOSK [domain-error]
 """
 
 import os
@@ -263,26 +264,6 @@ def drive(x, bus, program):
         raise Failure(f"'Angle' after the error box wrote {seen!r} into Edit8, not {c_side!r}")
     step("after the error box nothing had changed, and 'Angle' computed again")
 
-    # a 2.9, b 3.3, A 90: the arcsine's argument leaves its domain. Its own box comes first and
-    # the command goes on with a NaN, whose comparison then ends it with the error box.
-    x.key("shift+Tab")
-    x.type_text("90")
-    x.key("shift+Tab")
-    x.type_text("3.3")
-    x.key("shift+Tab")
-    x.type_text("2.9")
-    x.key(*["shift+Tab"] * 5, "Return")
-    box = check_box(x, bus, program, "asin: DOMAIN error", "the domain-error box")
-    dismiss(x, program, box, "the domain-error box")
-    box = check_box(x, bus, program, "Invalid floating point operation.", "the error box")
-    dismiss(x, program, box, "the error box")
-    program.wait_active(main, "the main window after both boxes")
-    x.key(*["Tab"] * 8)
-    seen = program.read_focused_field()
-    if seen != c_side:
-        raise Failure(f"the command that failed after a domain error changed Edit8 to {seen!r}")
-    step("the domain error and the failure after it changed no result field")
-
     close(x, program)
 
 
@@ -296,6 +277,37 @@ def close(x, program):
     if code != 0:
         raise Failure(f"varnosk ended with exit code {code} when its window closed, not 0")
     step("Alt+F4 closed the window; exit code 0")
+
+
+def drive_domain_error(x, bus, program):
+    """a 2.9, b 3.3, A 90: the arcsine's argument leaves its domain. Its own box comes first, the
+    command goes on with a NaN, and the comparison of that NaN ends it with the error box."""
+    main = wait_for(
+        f"a mapped window captioned {MAIN_CAPTION!r}",
+        lambda: program.window(MAIN_CAPTION),
+        timeout=20,
+    )
+    program.wait_active(main, "the main window")
+    wait_for("the accessibility bus", bus.connect, timeout=10)
+    # From "Gps": Angle, Edit1 .. Edit4, then Edit5 on the sixth Tab.
+    x.key(*["Tab"] * 6)
+    x.type_text("2.9")
+    x.key("Tab")
+    x.type_text("3.3")
+    x.key("Tab")
+    x.type_text("90")
+    x.key(*["shift+Tab"] * 7, "Return")
+    box = check_box(x, bus, program, "asin: DOMAIN error", "the domain-error box")
+    dismiss(x, program, box, "the domain-error box")
+    box = check_box(x, bus, program, "Invalid floating point operation.", "the error box")
+    dismiss(x, program, box, "the error box")
+    program.wait_active(main, "the main window after both boxes")
+    x.key(*["Tab"] * 8)
+    seen = program.read_focused_field()
+    if seen != START_TEXTS["Edit8"]:
+        raise Failure(f"the command that failed after a domain error changed Edit8 to {seen!r}")
+    step("the domain error and the failure after it changed no result field")
+    close(x, program)
 
 
 def drive_on_small_screen(x, program):
@@ -315,6 +327,19 @@ def start_program(x, varnosk, extra_env):
     for scaling in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"):
         env.pop(scaling, None)
     return Program(x, x.launch("varnosk", [varnosk], env=env))
+
+
+def run_domain_error(varnosk):
+    with XSession() as x:
+        bus = AccessibilityBus(x)
+        accessibility = bus.start()
+        step(f"Xvfb on {x.display}, openbox and a session bus running")
+        program = start_program(x, varnosk, accessibility)
+        try:
+            drive_domain_error(x, bus, program)
+        except Failure:
+            show_output(x)
+            raise
 
 
 def run(varnosk):
@@ -348,7 +373,7 @@ def show_output(x):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3) or (len(argv) == 3 and argv[2] != "domain-error"):
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     varnosk = os.path.abspath(argv[1])
@@ -356,7 +381,10 @@ def main(argv):
         print(f"FAIL: {varnosk} is no executable program")
         return 1
     try:
-        run(varnosk)
+        if len(argv) == 3:
+            run_domain_error(varnosk)
+        else:
+            run(varnosk)
     except Failure as failure:
         print(f"FAIL: {failure}", flush=True)
         return 1
