@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -29,9 +30,12 @@ void QtMessageBoxes::showErrorBox(const QString& caption, const QString& text) {
 void QtMessageBoxes::showDomainErrorBox(const QString& caption, const QString& text) {
     const QPointer<QWidget> focused = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
-    box.show();
-    box.raise();
-    box.activateWindow();
+    // Brought to the front once exec() has shown it as a modal box. Showing it before its
+    // modality was set left it unmapped now and then, with every window blocked behind it.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     runBox(box);
     if (focused) {
         focused->activateWindow();
