@@ -46,10 +46,6 @@ extended unsignedValue(const char* first, const char* last) {
     return std::fabs(wide) > 1 ? wide : 0;
 }
 
-}  // namespace
-
-namespace {
-
 // Where the parts of a well-formed number text lie.
 struct NumberText {
     std::size_t numberStart;  // after the blanks and the sign
@@ -131,14 +127,6 @@ extended valueOf(std::string_view text, const NumberText& number, char decimalSe
     return number.negative ? -value : value;
 }
 
-}  // namespace
-
-extended textToFloat(std::string_view text, char decimalSeparator) {
-    return valueOf(text, parse(text, decimalSeparator), decimalSeparator);
-}
-
-namespace {
-
 // The shape nearly every field has: an optional sign, then digits with "." and more digits or
 // not; no blanks and no exponent. std::from_chars in fixed format reads exactly that shape, so
 // when it takes the whole text the syntax is settled and the value is the nearest double, as
@@ -165,6 +153,10 @@ bool readPlainNumber(std::string_view text, double& value) {
 }
 
 }  // namespace
+
+extended textToFloat(std::string_view text, char decimalSeparator) {
+    return valueOf(text, parse(text, decimalSeparator), decimalSeparator);
+}
 
 double readNumber(std::string_view text, char decimalSeparator) {
     double plain = 0;
