@@ -1,5 +1,7 @@
 #include "streamed_process.h"
 
+#include "support/process.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -86,19 +88,8 @@ StreamedRun runStreamed(const std::vector<std::string>& argv,
         dup2(in.read, 0);
         dup2(out.write, 1);
         dup2(err.write, 2);
-        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LANGUAGE"}) {
-            unsetenv(name);
-        }
-        for (const std::string& entry : environment) {
-            putenv(const_cast<char*>(entry.c_str()));
-        }
-        std::vector<char*> args;
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
         signal(SIGPIPE, SIG_DFL);
-        execv(args[0], args.data());
+        execWithEnvironment(argv, environment);
         const char failed = 1;
         [[maybe_unused]] const ssize_t ignored = write(execDone.write, &failed, 1);
         _exit(127);

@@ -26,6 +26,22 @@ std::string readAll(std::FILE* file) {
 
 }  // namespace
 
+void execWithEnvironment(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& environment) {
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LANGUAGE"}) {
+        unsetenv(name);
+    }
+    for (const std::string& entry : environment) {
+        putenv(const_cast<char*>(entry.c_str()));
+    }
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+}
+
 ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input,
                          const std::vector<std::string>& environment) {
     std::FILE* in = std::tmpfile();
@@ -43,18 +59,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
         dup2(fileno(in), 0);
         dup2(fileno(out), 1);
         dup2(fileno(err), 2);
-        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LANGUAGE"}) {
-            unsetenv(name);
-        }
-        for (const std::string& entry : environment) {
-            putenv(const_cast<char*>(entry.c_str()));
-        }
-        std::vector<char*> args;
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
+        execWithEnvironment(argv, environment);
         _exit(127);
     }
     int status = 0;

@@ -19,4 +19,9 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = {},
                          const std::vector<std::string>& environment = {});
 
+// For a forked child whose standard streams are in place: clears the locale variables, applies
+// `environment` and executes `argv`. Returns only when the program could not be started.
+void execWithEnvironment(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& environment);
+
 }  // namespace varnosk::testing
