@@ -329,41 +329,30 @@ def start_program(x, varnosk, extra_env):
     return Program(x, x.launch("varnosk", [varnosk], env=env))
 
 
-def run_domain_error(varnosk):
-    with XSession() as x:
+def in_session(varnosk, drive, screen=None):
+    """Starts varnosk in an X session of its own and runs drive(x, bus, program) on it."""
+    # Every session has its own bus: without one, Qt's attempt to reach it leaves a block of
+    # libdbus behind that LeakSanitizer reports at exit.
+    with XSession(**({"screen": screen} if screen else {})) as x:
         bus = AccessibilityBus(x)
         accessibility = bus.start()
-        step(f"Xvfb on {x.display}, openbox and a session bus running")
-        program = start_program(x, varnosk, accessibility)
-        try:
-            drive_domain_error(x, bus, program)
-        except Failure:
-            show_output(x)
-            raise
-
-
-def run(varnosk):
-    with XSession() as x:
-        bus = AccessibilityBus(x)
-        accessibility = bus.start()
-        step(f"Xvfb on {x.display}, openbox and a session bus running")
+        step(f"Xvfb on {x.display} with an {x.screen} screen, openbox and a session bus running")
         program = start_program(x, varnosk, accessibility)
         try:
             drive(x, bus, program)
         except Failure:
             show_output(x)
             raise
-    # A session bus here too: without one, Qt's attempt to reach it leaves a block of libdbus
-    # behind that LeakSanitizer reports at exit.
-    with XSession(screen="800x600x24") as x:
-        accessibility = AccessibilityBus(x).start()
-        step(f"Xvfb on {x.display} with an {x.screen} screen, openbox and a session bus running")
-        program = start_program(x, varnosk, accessibility)
-        try:
-            drive_on_small_screen(x, program)
-        except Failure:
-            show_output(x)
-            raise
+
+
+def run_domain_error(varnosk):
+    in_session(varnosk, drive_domain_error)
+
+
+def run(varnosk):
+    in_session(varnosk, drive)
+    in_session(varnosk, lambda x, bus, program: drive_on_small_screen(x, program),
+               screen="800x600x24")
 
 
 def show_output(x):
