@@ -68,17 +68,6 @@ void setStartingTexts(TForm1& form) {
     }
 }
 
-// Throws when it receives a user event, as a broken event handler would.
-class ThrowingObject : public QObject {
-  public:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::User) {
-            throw varnosk::EOverflow();
-        }
-        return QObject::event(event);
-    }
-};
-
 }  // namespace
 
 class MonkeyTest : public QObject {

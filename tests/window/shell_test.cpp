@@ -18,17 +18,6 @@ using namespace varnosk::testing;
 
 namespace {
 
-// Throws what it is told when it receives a user event, as a broken event handler would.
-class ThrowingObject : public QObject {
-  public:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::User) {
-            throw varnosk::EOverflow();
-        }
-        return QObject::event(event);
-    }
-};
-
 struct OpenBox {
     QString caption;
     QString text;

@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "message_boxes.h"
+#include "numeric/exceptions.h"
 
 namespace varnosk::testing {
 
@@ -78,6 +79,17 @@ inline QString errorBox(const QString& text) {
 inline QString domainErrorBox(const QString& text) {
     return describe({ShownBox::DomainError, application().programFileName(), text});
 }
+
+// Throws when it receives a user event, as a broken event handler would.
+class ThrowingObject : public QObject {
+  public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            throw varnosk::EOverflow();
+        }
+        return QObject::event(event);
+    }
+};
 
 }  // namespace varnosk::testing
 
