@@ -11,6 +11,7 @@
 
 #include "application.h"
 #include "message_boxes.h"
+#include "numeric/floating_point_environment.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ bool isSet(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    varnosk::useProgramFloatingPointEnvironment();
     if (!isSet("QT_QPA_PLATFORM") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
         std::fputs("varnosk: no display to open the window on; varnosk-calc computes without one\n",
                    stderr);

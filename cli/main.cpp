@@ -18,6 +18,7 @@
 #include "calc_tools.h"
 #include "decimal_separator.h"
 #include "numeric/exceptions.h"
+#include "numeric/floating_point_environment.h"
 #include "numeric/math_functions.h"
 
 namespace {
@@ -113,6 +114,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    varnosk::useProgramFloatingPointEnvironment();
     try {
         const int status = run(argc, argv);
         if (std::fflush(stdout) != 0) {

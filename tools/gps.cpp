@@ -2,6 +2,7 @@
 
 #include "numeric/constants.h"
 #include "numeric/extended.h"
+#include "numeric/floating_point_environment.h"
 #include "numeric/math_functions.h"
 
 namespace varnosk {
@@ -23,6 +24,7 @@ double sineOfHalf(double angle) {
 }  // namespace
 
 double CalcDistance(double lon1, double lat1, double lon2, double lat2) {
+    VARNOSK_EXPECT_PROGRAM_FLOATING_POINT();
     const double phi1 = radiansOfDistance(lat1);
     const double phi2 = radiansOfDistance(lat2);
     // The latitudes are converted one by one and their radians subtracted; the longitudes are
@@ -42,6 +44,7 @@ double CalcDistance(double lon1, double lat1, double lon2, double lat2) {
 }
 
 double CalcBearing(double lon1, double lat1, double lon2, double lat2) {
+    VARNOSK_EXPECT_PROGRAM_FLOATING_POINT();
     const double meanLatitude = store((static_cast<extended>(lat1) + lat2) * 0.5L);
     const extended latitudeDifference = static_cast<extended>(lat1) - lat2;
 

@@ -2,6 +2,7 @@
 
 #include "numeric/constants.h"
 #include "numeric/extended.h"
+#include "numeric/floating_point_environment.h"
 #include "numeric/math_functions.h"
 
 namespace varnosk {
@@ -17,6 +18,7 @@ double angleFromSine(extended sine) {
 }  // namespace
 
 TriangleSolution SolveTriangle(double a, double b, double angleA) {
+    VARNOSK_EXPECT_PROGRAM_FLOATING_POINT();
     const extended wideA = a;
     const extended wideB = b;
 
