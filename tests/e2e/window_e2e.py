@@ -124,6 +124,23 @@ class Program:
         except Failure as failure:
             raise Failure(f"{failure}: nothing was copied, so no field has the focus") from None
 
+    def read_after_keys(self, tag, timeout=10):
+        """Types tag at the end of the focused field and selects all of it with the keyboard; once
+        every key before has been handled, the primary selection holds the text and the tag. The
+        text is returned without the tag. The clipboard is left alone, so that a paste still
+        on its way takes what it was meant to."""
+        self.x.key("End")
+        self.x.type_text(tag)
+        self.x.key("shift+Home")
+
+        def marked():
+            self.check_running()
+            text = self.x.clipboard("primary")
+            return text if text is not None and text.endswith(tag) else None
+
+        text = wait_for(f"the focused field's text ending in {tag!r}", marked, timeout=timeout)
+        return text[: -len(tag)]
+
     def resident_kib(self):
         """The program's resident memory in KiB, as the kernel counts it."""
         with open(f"/proc/{self.process.pid}/status") as status:
@@ -336,6 +353,12 @@ EMPTY_SPOT = (200, 150)
 LONG_TEXT = ("1234567x90" * 10_000)[:100_000]
 PASTES = 100
 MEMORY_BOUND_KIB = 16 * 1024
+# Under AddressSanitizer freed memory is held back (256 MB by default) to catch its use after
+# free. A quarantine of 4 MB keeps that check, and the resident figure then follows what the
+# program holds. Programs built without the sanitizer ignore it.
+SMALL_QUARANTINE = {
+    "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "quarantine_size_mb=4"]))
+}
 
 
 def on_screen(client, part):
@@ -416,12 +439,14 @@ def check_selection_hidden_while_inactive(x, program, main, client):
 
 
 def check_long_pastes(x, program):
-    """A paste of 100,000 characters arrives whole, and a hundred more leave memory flat."""
+    """A paste of 100,000 characters arrives whole, and a hundred more leave memory flat. The
+    clipboard holds the long text throughout; each round's pastes are read back through the
+    primary selection."""
     # Edit2, whose text Tab selects.
     x.key("Tab")
     x.set_clipboard(LONG_TEXT)
     x.key("ctrl+v")
-    seen = program.read_focused_field(timeout=60)
+    seen = program.read_after_keys("#0", timeout=60)
     if seen != LONG_TEXT:
         raise Failure(
             f"a paste of {len(LONG_TEXT)} characters reads back as {len(seen)}:"
@@ -429,14 +454,12 @@ def check_long_pastes(x, program):
         )
     step(f"a paste of {len(LONG_TEXT):,} characters into Edit2 read back whole")
 
-    # Ten rounds of ten pastes, each read back: the copy is handled after the last paste, and
-    # memory that grows with the pastes shows (and fails) after the first rounds.
+    # Ten rounds of ten pastes: memory that grows with the pastes shows (and fails) early.
     before = program.resident_kib()
     readings = []
     for done in range(10, PASTES + 1, 10):
-        x.set_clipboard(LONG_TEXT)
         x.key(*["ctrl+a", "ctrl+v"] * 10)
-        seen = program.read_focused_field(timeout=60)
+        seen = program.read_after_keys(f"#{done}", timeout=60)
         readings.append(program.resident_kib())
         if seen != LONG_TEXT:
             raise Failure(f"after {done} pastes Edit2 holds {len(seen)} characters")
@@ -522,7 +545,7 @@ def start_program(x, varnosk, extra_env):
     return Program(x, x.launch("varnosk", [varnosk], env=env))
 
 
-def in_session(varnosk, drive, screen=None):
+def in_session(varnosk, drive, screen=None, env=None):
     """Starts varnosk in an X session of its own and runs drive(x, bus, program) on it."""
     # Every session has its own bus: without one, Qt's attempt to reach it leaves a block of
     # libdbus behind that LeakSanitizer reports at exit.
@@ -530,7 +553,7 @@ def in_session(varnosk, drive, screen=None):
         bus = AccessibilityBus(x)
         accessibility = bus.start()
         step(f"Xvfb on {x.display} with an {x.screen} screen, openbox and a session bus running")
-        program = start_program(x, varnosk, accessibility)
+        program = start_program(x, varnosk, {**accessibility, **(env or {})})
         try:
             drive(x, bus, program)
         except Failure:
@@ -541,7 +564,7 @@ def in_session(varnosk, drive, screen=None):
 MODES = {
     None: lambda varnosk: run(varnosk),
     "domain-error": lambda varnosk: in_session(varnosk, drive_domain_error),
-    "editing": lambda varnosk: in_session(varnosk, drive_editing),
+    "editing": lambda varnosk: in_session(varnosk, drive_editing, env=SMALL_QUARANTINE),
 }
 
 

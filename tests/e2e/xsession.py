@@ -282,11 +282,12 @@ class XSession:
 
     # ----- the clipboard -----
 
-    def clipboard(self):
-        """The clipboard's text, or None while nobody owns it or the owner does not answer."""
+    def clipboard(self, selection="clipboard"):
+        """The clipboard's text (or the primary selection's), or None while nobody owns it or the
+        owner does not answer."""
         try:
             result = subprocess.run(
-                ["xclip", "-o", "-selection", "clipboard"],
+                ["xclip", "-o", "-selection", selection],
                 env=self.env,
                 capture_output=True,
                 timeout=3,
