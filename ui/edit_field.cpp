@@ -33,6 +33,18 @@ bool isMenuEntry(const QAction* action, QLatin1StringView name, const char* text
            action->text().section(u'\t', 0, 0) == QLineEdit::tr(text);
 }
 
+// Counts the events under way, also when one ends by throwing (a paste too large for memory).
+class EventUnderWay {
+  public:
+    explicit EventUnderWay(int& depth) : depth_(++depth) {}
+    ~EventUnderWay() { --depth_; }
+    EventUnderWay(const EventUnderWay&) = delete;
+    EventUnderWay& operator=(const EventUnderWay&) = delete;
+
+  private:
+    int& depth_;
+};
+
 bool isUndoKey(const QKeyEvent* event) {
     // Alt+Backspace undoes in the system's edit field too.
     return event->matches(QKeySequence::Undo) ||
@@ -56,10 +68,10 @@ bool EditField::canUndo() const {
 }
 
 void EditField::undoLastChange() {
-    if (isReadOnly() || undoStep_.isEmpty()) {
+    const TextChange step = undoStep_.step();
+    if (isReadOnly() || undoStep_.isEmpty() || step.start + step.insertedLength > text().size()) {
         return;
     }
-    const TextChange step = undoStep_.step();
     // The swap is an edit like any other: it is remembered in turn, so undo again swaps back.
     undoStep_.forget();
     setSelection(static_cast<int>(step.start), static_cast<int>(step.insertedLength));
@@ -68,9 +80,11 @@ void EditField::undoLastChange() {
 }
 
 bool EditField::event(QEvent* event) {
-    ++eventDepth_;
-    const bool handled = QLineEdit::event(event);
-    --eventDepth_;
+    bool handled = false;
+    {
+        const EventUnderWay underWay(eventDepth_);
+        handled = QLineEdit::event(event);
+    }
     if (eventDepth_ == 0) {
         forgetToolkitHistory();
     }
