@@ -147,15 +147,28 @@ class FieldsTest : public QObject {
         QCOMPARE(field->text(), undone);
     }
 
-    // A text the program writes leaves nothing to undo, as the system's field forgets its
-    // undo when its text is set.
-    void aWrittenResultHasNothingToUndo() {
-        QTest::keyClicks(form->Edit3, QStringLiteral("typed"));
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        form->Edit3->setFocus(Qt::TabFocusReason);
-        QVERIFY(!form->Edit3->canUndo());
-        QTest::keyClick(form->Edit3, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->Edit3->text(), QStringLiteral("1119.7950070891"));
+    // A text the program writes shows from its start and leaves nothing to undo, as in the
+    // system's field when its text is set: a result longer than its field shows its first
+    // digits, not its last.
+    void aWrittenResultShowsItsStartAndHasNothingToUndo() {
+        form->Edit7->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(form->Edit7, QStringLiteral("100"));
+        QTest::keyClicks(form->Edit8, QStringLiteral("typed"));
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(form->Edit8->text(), QStringLiteral("291.38062528593"));
+        QCOMPARE(form->Edit9->text(), QStringLiteral("137.471281690268"));
+        QVERIFY(form->Edit9->fontMetrics().horizontalAdvance(form->Edit9->text()) >
+                form->Edit9->width());
+        for (EditField* result : {form->Edit8, form->Edit9, form->Edit10}) {
+            QCOMPARE(result->cursorPosition(), 0);
+            result->grab();  // where the text is scrolled to is settled when it is drawn
+            QVERIFY2(result->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 8,
+                     qPrintable(result->objectName()));
+        }
+        form->Edit8->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!form->Edit8->canUndo());
+        QTest::keyClick(form->Edit8, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->Edit8->text(), QStringLiteral("291.38062528593"));
     }
 
     // The context menu's Undo is the same one step; there is no Redo.
