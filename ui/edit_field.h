@@ -10,9 +10,10 @@
 // - Memory that stays flat however much is edited: QLineEdit keeps every edit, a character at
 //   a time, for as long as the field lives. Its own history is emptied after each change, and
 //   only the one step above is kept.
-// - The selection is shown only while the field has the focus, so that neither a field left by
-//   mouse or keyboard nor the focused field of an inactive window shows a highlight. The
-//   selection itself stays and shows again when the focus comes back.
+// - The selection is shown only while the field has the focus. The focused field of a window
+//   that becomes inactive keeps its selection hidden and shows it again, as it was, when the
+//   window is active again. (A field left for another control of the window loses its
+//   selection, as any QLineEdit does; coming back by Tab selects the whole text anyway.)
 
 #include <QLineEdit>
 #include <QString>
