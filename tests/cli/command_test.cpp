@@ -45,6 +45,17 @@ TEST(Command, PrintsTheWindowsDigits) {
              Invocation{{"triangle", " 200 ", "180", " 10"},
                         "38.650249457423\t116.030345875717\t53.9696541242827\n"},
              Invocation{{"triangle", "1E-100", "1E-100", "10"}, "1.74311485495317E-101\t180\t0\n"},
+             // Entry rounds twice, to extended and then to a double: -47.1381926 is stored as the
+             // neighbour of its nearest double, and 75.721584 too.
+             Invocation{{"gps", "-47.1391567", "95.3874470", "-47.1381926", "95.3865574"},
+                        "126.712204841072\t327.885054849761\n"},
+             Invocation{{"triangle", "75.721584", "29.250275", "154.5424"},
+                        "102.902760366329\t161.560539832568\t7.01813983256787\n"},
+             // Display takes 18 digits from an extended product, which turns ...499.4x into ...500.
+             Invocation{{"triangle", "837", "920", "14.434"},
+                        "235.586472424832\t62.3249771015021\t103.241022898498\n"},
+             Invocation{{"gps", "41.0839", "-170.9288", "40.1253", "-170.1610"},
+                        "124890.937645712\t148.69605226143\n"},
          }) {
         const ProcessResult result = calc(row.args);
         EXPECT_EQ(result.exitCode, 0) << row.args[1] << ' ' << result.err;
