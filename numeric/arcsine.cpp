@@ -36,7 +36,7 @@ namespace varnosk::math {
 namespace {
 
 constexpr extended kernelBound = 0x1p-77L;
-// Added and subtracted, rounds a number below 2^-7 to a multiple of 2^-40: at most 32 bits.
+// Added and subtracted, rounds a number to a multiple of 2^-40: at most 32 bits up to 2^-8.
 constexpr extended headRounding = 0x1.8p23L;
 
 // asin y - y for |y| < 1/128.

@@ -24,12 +24,12 @@
 // No double x with 1 <= k lies closer than 2^-60.49 to a multiple of pi/2 below 2^53 (the
 // continued fraction of pi/2 bounds it per binade), so r is never zero and never smaller.
 //
-// Kernels. With a = i/128 nearest |r| and t = |r| - a (|t| <= 2^-8 + 2^-70), sin(a + t) =
+// Kernels. With a = i/128 nearest |r| and t = |r| - a (|t| <= 2^-8 + 2^-64), sin(a + t) =
 // sin a + cos a t + sin a (cos t - 1) + cos a (sin t - t). cos a is stored as a 32-bit head
 // plus the rest, t is split into a head of 32 bits (a multiple of 2^-40) plus the rest, so the
-// leading product cos a t is exact and the sum sin a + head * head is exact in a pair. The
-// terms left are below 2^-17 of the result: t^2/2 is formed from the exact square of the head
-// of t, the rest of the series (Taylor to t^7 and t^8, remainders below 2^-82.5 |t| and
+// leading product (heads of cos a and of t) is exact, and so is its sum with the head of sin a,
+// in a pair. The terms left are below 2^-17 of the result: t^2/2 is formed from the exact square
+// of the head of t, the rest of the series (Taylor to t^7 and t^8, remainders below 2^-82.5 |t| and
 // 2^-101) with relative errors below 2^-61.5. Bounding each rounding, the pair is within
 // 2^-79 of sin or cos of r relative to the result (largest for i = 1, where sin a is twice
 // the result); cos is like it, and i = 0 for sine sums r + r^3 (s3 + r^2 (...)) with the same
@@ -65,7 +65,7 @@ struct ReducedAngle {
 constexpr extended integerRounding = 0x1p63L;
 // Added and subtracted, rounds an integer below 2^62 to a multiple of 2^32.
 constexpr extended multipleOf2To32Rounding = 0x1.8p95L;
-// Added and subtracted, rounds a number below 2^-7 to a multiple of 2^-40: at most 32 bits.
+// Added and subtracted, rounds a number to a multiple of 2^-40: at most 32 bits up to 2^-8.
 constexpr extended headRounding = 0x1.8p23L;
 // P4 + P5: 64 consecutive bits of pi/2, exact in one long double.
 constexpr extended chunks4And5 = halfPiChunks[4] + halfPiChunks[5];
