@@ -39,6 +39,9 @@ TEST(MathFunctions, GiveTheCorrectlyRoundedExtendedValue) {
              Row{math::asin, -1, -halfPi},
              Row{math::atan, inf, halfPi},
              Row{math::atan, -inf, -halfPi},
+             // The double closest to a multiple of pi/2 below 2^53: 29 pi/2 + 6.2e-19.
+             Row{math::cos, 0x1.6c6cbc45dc8dep+5, -0xb.6b0dac64ce2178ap-64L},
+             Row{math::sin, 0x1.6c6cbc45dc8dep+5, 1},
              Row{math::sin, 0x1p53 - 1, -0x3.922ed4e829f1d69cp-8L},
              Row{math::cos, 0x1p53 - 1, -0xf.ff99fa2733e0d92p-4L},
              Row{math::sin, 0x1p-1074, 0x1p-1074L},  // the smallest subnormal is its own sine
