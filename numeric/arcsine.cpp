@@ -8,18 +8,20 @@
 
 // Error analysis (u = 2^-64).
 //
-// Kernel, asin y for y = hi + lo, 0 <= hi <= 1/2 (+ 2^-60). Below 1/128, y + y^3 (b3 + ...):
-// the series beyond b11 is below 2^-89 |y|, the cubic term below 2^-16.6 |y| with relative
-// error below 2^-62.1, the sum rounds by 2^-80.6: within 2^-78.3 relative. From 1/128 on,
-// with c = i/128 nearest y and h = y - c (|h| <= 2^-8): asin c is a pair, the slope
-// is a 32-bit head plus the rest, h is split into a 32-bit head (a multiple of 2^-40) plus the
-// rest, so the leading product and its sum with asin c are exact; h^2 is formed from the exact
-// square of the head of h; the Taylor remainder beyond degree 10 is below 2^-81.9 of the
-// result (numeric/tables/arcsine_table.h). The second-order term is at most 2^-17.3 and rounds
+// Kernel, asin(y + delta) for a long double y, 0 <= y <= 1/2 + 2^-50, and |delta| <= 2^-63 y (zero
+// up to 1/2, the correction of a square root beyond). Below 1/128, y + delta + y^3 (b3 + ...): the
+// series beyond b11 is below 2^-89 |y|, the cubic term below 2^-16.6 |y| with relative error below
+// 2^-62.1, the sum rounds by 2^-80.6: within 2^-78.3 relative. From 1/128 on, with c = i/128
+// nearest y and h = y - c (|h| <= 2^-8 + 2^-50: the index may come from a double near y): asin c is
+// a pair, the slope is a 32-bit head plus the rest, h is split into a 32-bit head (a multiple of
+// 2^-40) plus the rest, so the leading product and its sum with asin c are exact; h^2 is formed
+// from the exact square of the head of h; the Taylor remainder beyond degree 10 is below 2^-81.9 of
+// the result (numeric/tables/arcsine_table.h). The second-order term is at most 2^-17.3 and rounds
 // by 2^-81.3; the cubic and higher terms contribute below 2^-87; the two sums that carry the
 // second-order term round by 2^-81.3 each. Against a result of at least asin(1/128) (where the
-// second-order coefficient is small) or asin(1/2) (where it is largest), within 2^-78.6
-// relative. The code uses 2^-77.
+// second-order coefficient is small) or asin(1/2) (where it is largest), within 2^-78.6 relative.
+// delta adds asin'(y) delta, with asin' from its Taylor series to h^2; what that leaves out is
+// below 2^-84 of the result. The code uses 2^-77.
 //
 // Beyond 1/2: 1 - x is exact (Sterbenz) and so is its half w; y = sqrt(w) is the hardware root
 // corrected once by the exact residual w - y^2 (within 2^-127). pi/2 - 2 asin y adds twice the

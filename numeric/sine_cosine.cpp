@@ -45,7 +45,8 @@
 // the last place. Over the 2^63 doubles of the domain, the distances to the nearest midpoint
 // behave as independent uniform draws (no argument is exact, by the Lindemann-Weierstrass
 // theorem), so the chance that any one comes that close is about 2^63 2^-109 = 2^-46; the
-// closest cases found by search (tests/functions/hard_cases.h) stay near 2^-40 of an ulp.
+// closest of the 2^34 arguments searched per function (tests/functions/hard_cases.h) lie 2^-37
+// to 2^-32 of an ulp from a midpoint, as that model expects.
 
 namespace varnosk::math {
 
