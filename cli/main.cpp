@@ -2,7 +2,7 @@
 //
 //   varnosk-calc gps LAT1 LON1 LAT2 LON2     distance and bearing
 //   varnosk-calc triangle A B ANGLE          side c, angle B, angle C
-//   varnosk-calc gps < cases.txt             batch mode: one case a line
+//   varnosk-calc gps < cases.txt             batch mode: one case a line (tabs, spaces or CSV)
 //
 // Exit codes: 0 every case computed, 1 some case failed, 2 the command line was wrong.
 
@@ -53,7 +53,13 @@ std::string usage() {
         "gives one line of output: the results, or ERROR and the message. Lines that are empty or\n"
         "start with \"#\" are copied. The decimal separator follows LC_ALL, LC_NUMERIC or LANG.\n"
         "\n"
-        "Exit status: 0 when every case computed, 1 when one failed, 2 for a wrong command line.\n";
+        "Where the decimal separator is not a comma, a line with commas is comma-separated (CSV):\n"
+        "blanks around fields and \"quoted\" fields are allowed, and it is answered in commas,\n"
+        "a failure as ERROR,\"message\". A first line of names such as lat1,lon1,lat2,lon2 gives\n"
+        "the names of the result columns: distance_m,bearing_deg or c,angle_B,angle_C.\n"
+        "\n"
+        "Exit status: 0 when every case computed, 1 when one failed, 2 for a wrong command line.\n"
+        "The manual page varnosk-calc(1) says more.\n";
     return text;
 }
 
@@ -67,7 +73,7 @@ int runOnce(const CalcTool& tool, const std::vector<std::string_view>& operands,
         [](const std::string& text) { print(stderr, text + '\n'); });
     std::string results;
     try {
-        tool.run(operands, separator, results);
+        tool.run(operands, separator, '\t', results);
     } catch (const varnosk::Exception& failure) {
         print(stderr, varnosk::errorBoxText(failure.message()) + '\n');
         return exitFailure;

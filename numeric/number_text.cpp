@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "exact_rounding.h"
@@ -31,11 +32,50 @@ bool isDigit(char c) {
 struct NumberText {
     const char* digitsFirst;  // the digits, the separator among them if it stands
     const char* digitsLast;
-    std::uint64_t accumulated;     // the significant digits, while there are at most 19
-    bool beyondExactDigits;        // more than 19 significant digits
+    std::uint64_t accumulated;     // the digits as an integer, while there are at most 19
+    bool beyondExactDigits;        // more than 19 digits, leading zeros included
     std::int64_t decimalExponent;  // the power of ten that scales the accumulated digits
     bool negative;
 };
+
+// Four characters read as one little-endian word, first character lowest.
+inline std::uint32_t fourCharacters(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// True when all four characters are "0" to "9": each byte's high nibble is 3, and adding 6 to
+// its low nibble does not carry out of it.
+inline bool fourDigits(std::uint32_t word) {
+    return ((word & 0xF0F0F0F0u) | (((word + 0x06060606u) & 0xF0F0F0F0u) >> 4)) == 0x33333333u;
+}
+
+// The value of four digit characters: pairs first (no byte carries, each stays below 100).
+inline std::uint32_t valueOfFourDigits(std::uint32_t word) {
+    const std::uint32_t digits = word - 0x30303030u;
+    const std::uint32_t pairs = digits * 10 + (digits >> 8);
+    return (pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF);
+}
+
+// Accumulates a run of digits into `value` and returns its end, four digits a step while it can.
+// Past 19 digits the value wraps around; the caller counts the digits and then reads them again
+// exactly. The value is kept in a local of its own: the text's characters may alias anything, so
+// a value in memory would be stored and loaded again for every digit.
+inline const char* accumulateDigits(const char* p, const char* last, std::uint64_t& value) {
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t digits = value;
+    while (last - p >= 4 && fourDigits(fourCharacters(p))) {
+        digits = digits * 10000 + valueOfFourDigits(fourCharacters(p));
+        p += 4;
+    }
+    while (p != last && isDigit(*p)) {
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        ++p;
+    }
+    value = digits;
+    return p;
+}
 
 // Checks the syntax of `text` and accumulates its digits on the way; EConvertError when it is
 // not a number. Inlined into both callers: on a short field text a call would cost as much as a
@@ -52,37 +92,23 @@ struct NumberText {
         ++p;
     }
     number.digitsFirst = p;
-    int significantDigits = 0;
-    const auto accumulate = [&](char c) {
-        const unsigned digit = static_cast<unsigned>(c - '0');
-        if (number.accumulated == 0 && digit == 0) {
-            return;  // a leading zero adds nothing
-        }
-        if (significantDigits == exactDigits) {
-            number.beyondExactDigits = true;
-            return;
-        }
-        number.accumulated = number.accumulated * 10 + digit;
-        ++significantDigits;
-    };
-    while (p != last && isDigit(*p)) {
-        accumulate(*p++);
-    }
-    bool mantissaStands = p != number.digitsFirst;
+    p = accumulateDigits(p, last, number.accumulated);
+    std::int64_t digitCount = p - number.digitsFirst;
+    bool mantissaStands = digitCount != 0;
     std::int64_t fractionDigits = 0;
     if (p != last && *p == decimalSeparator) {
         ++p;
         mantissaStands = true;
         const char* const fractionFirst = p;
-        while (p != last && isDigit(*p)) {
-            accumulate(*p++);
-        }
+        p = accumulateDigits(p, last, number.accumulated);
         fractionDigits = p - fractionFirst;
+        digitCount += fractionDigits;
     }
     if (!mantissaStands) {
         notANumber(text);
     }
     number.digitsLast = p;
+    number.beyondExactDigits = digitCount > exactDigits;
     int exponent = 0;
     if (p != last && (*p == 'E' || *p == 'e')) {
         ++p;
@@ -109,31 +135,47 @@ struct NumberText {
     return number;
 }
 
+// The same value where the extended arithmetic is no longer exact: long digit strings and large
+// powers of ten. Rare, and kept out of line so that the common path stays small.
+// Takes the parts it needs by value, so that the caller's parts can stay in registers.
+[[gnu::noinline]] extended exactMagnitude(std::string_view text,
+                                          std::string_view digitsAndSeparator,
+                                          std::int64_t decimalExponent, char decimalSeparator) {
+    std::string digits(digitsAndSeparator);
+    std::erase(digits, decimalSeparator);
+    // Digits that accumulate beyond the extended range make no number, whatever the exponent
+    // would make of them afterwards.
+    if (digits.size() > exactDigits && std::isinf(decimalToExtended(digits, 0))) {
+        notANumber(text);
+    }
+    const extended magnitude = decimalToExtended(digits, decimalExponent);
+    if (std::isinf(magnitude)) {
+        notANumber(text);
+    }
+    return magnitude;
+}
+
 // The accumulated digits times ten to the decimal exponent, in extended. With at most 19 digits
 // and a power of ten up to 10^27 every step is exact but the one multiplication or division,
-// which rounds once: the extended value nearest the text. Longer digit strings and larger powers
-// are rounded exactly to that same nearest value, one behaviour for every text.
+// which rounds once: the extended value nearest the text. Longer digit strings (leading zeros
+// count here) and larger powers are rounded exactly to that same nearest value, one behaviour
+// for every text.
 [[gnu::always_inline]] inline extended valueOf(std::string_view text, const NumberText& number,
                                                char decimalSeparator) {
-    extended magnitude;
     const std::int64_t power = number.decimalExponent;
+    extended magnitude;
     if (!number.beyondExactDigits && power >= -largestExactPowerOfTen &&
-        power <= largestExactPowerOfTen) {
+        power <= largestExactPowerOfTen) [[likely]] {
+        // At most 19 digits times at most 10^27: far inside the extended range.
         const extended digits = static_cast<extended>(number.accumulated);
         magnitude = power >= 0 ? digits * exactPowersOfTen[power]
                                : divide(digits, exactPowersOfTen[-power]);
     } else {
-        std::string digits(number.digitsFirst, number.digitsLast);
-        std::erase(digits, decimalSeparator);
-        // Digits that accumulate beyond the extended range make no number, whatever the
-        // exponent would make of them afterwards.
-        if (number.beyondExactDigits && std::isinf(decimalToExtended(digits, 0))) {
-            notANumber(text);
-        }
-        magnitude = decimalToExtended(digits, power);
-    }
-    if (std::isinf(magnitude)) {
-        notANumber(text);
+        magnitude = exactMagnitude(
+            text,
+            std::string_view(number.digitsFirst,
+                             static_cast<std::size_t>(number.digitsLast - number.digitsFirst)),
+            power, decimalSeparator);
     }
     return number.negative ? -magnitude : magnitude;
 }

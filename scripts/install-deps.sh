@@ -6,7 +6,8 @@ set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
-               x11-utils xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file)
+               x11-utils xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
+               lintian appstream desktop-file-utils groff-base man-db)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;

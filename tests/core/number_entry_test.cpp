@@ -50,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"22,53458", ',', 22.53458}, Accepted{"1,5E1", ',', 15},
         // the extended value nearest the text, then the double nearest that
         Accepted{"0.1", '.', 0.1}, Accepted{"9007199254740993", '.', 9007199254740992.0},
+        // digits are read four at a time where four stand together, and leading zeros beyond 19
+        // digits take the exact path to the same value
+        Accepted{"12345678.87654321", '.', 12345678.87654321},
+        Accepted{"1234567890123456789", '.', 1234567890123456789.0},
+        Accepted{"0000000000000000000001.5", '.', 1.5},
+        Accepted{"0.00000000000000000000000000000000000000000000000000125", '.', 1.25e-51},
         Accepted{"1.7976931348623157E308", '.', DBL_MAX},
         Accepted{"2.2250738585072014e-308", '.', DBL_MIN},
         Accepted{"4.9406564584124654e-324", '.', 4.9406564584124654e-324},
@@ -141,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Rejected{"22.53458", ','}, Rejected{"1.5.", '.'}, Rejected{"--1", '.'},
                       Rejected{"1e5e", '.'}, Rejected{"1e5.", '.'}, Rejected{"0x10", '.'},
                       Rejected{"inf", '.'}, Rejected{"NAN", '.'}, Rejected{"1e 5", '.'},
+                      // characters next to the digits in the code table, inside a group of four
+                      Rejected{"1234:678", '.'}, Rejected{"12/45678", '.'},
+                      Rejected{"1.2345\xFA"
+                               "78",
+                               '.'},
                       Rejected{"\xC2\xA0"
                                "1",
                                '.'},

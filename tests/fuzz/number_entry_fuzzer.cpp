@@ -83,9 +83,11 @@ std::optional<LibraryText> asLibraryText(std::string_view text, char separator) 
     if (whole.empty() && mark == std::string_view::npos) {
         return std::nullopt;  // neither a digit nor the separator before the exponent
     }
-    return LibraryText{
-        sign + "0" + std::string(whole) + "." + std::string(fraction) + "e" + exponent,
-        "0" + std::string(whole) + std::string(fraction)};
+    std::string digits = "0";
+    digits.append(whole).append(fraction);
+    std::string value = sign;
+    value.append("0").append(whole).append(".").append(fraction).append("e").append(exponent);
+    return LibraryText{value, digits};
 }
 
 void checkEntry(std::string_view text, char separator) {
