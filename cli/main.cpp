@@ -20,6 +20,7 @@
 #include "numeric/exceptions.h"
 #include "numeric/floating_point_environment.h"
 #include "numeric/math_functions.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     varnosk::useProgramFloatingPointEnvironment();
+    varnosk::cli::prepareStandardStreams();
     try {
         const int status = run(argc, argv);
         if (std::fflush(stdout) != 0) {
