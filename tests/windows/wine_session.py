@@ -29,6 +29,18 @@ import time
 
 TOOLS = {"wine": "wine", "wineserver": "wine", "Xvfb": "xvfb"}
 
+# Wine's own fonts (Debian: fonts-wine), "MS Sans Serif" among them. A Windows installation has them
+# in its fonts folder, and only from there does this Wine load them.
+WINE_FONTS = "/usr/share/wine/fonts"
+
+# Wine draws the windows' frames and caption bars itself, as Windows does: there is no window
+# manager on the session's X server to draw them.
+SETTINGS = """REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Decorated"="N"
+"""
+
 # Without these Wine offers to download Mono and Gecko in a dialog, and writes desktop entries for
 # every Start menu shortcut into the user's home.
 DLL_OVERRIDES = "mscoree,mshtml,winemenubuilder.exe="
@@ -146,6 +158,8 @@ def start_xvfb(session):
 def start(session):
     missing = [f"{tool} (Debian package {package})" for tool, package in TOOLS.items()
                if shutil.which(tool) is None]
+    if not os.path.isfile(os.path.join(WINE_FONTS, "sserife.fon")):
+        missing.append(f"{WINE_FONTS} (Debian package fonts-wine)")
     if missing:
         raise Failure("missing: " + ", ".join(missing) + "; scripts/install-deps.sh test installs them")
     stop(session)
@@ -176,6 +190,18 @@ def start(session):
         raise Failure("wineboot did not finish within 300 s; see wineboot.log")
     if status != 0:
         raise Failure(f"wineboot failed ({status}); see wineboot.log")
+    fonts = os.path.join(environment["WINEPREFIX"], "drive_c", "windows", "Fonts")
+    for font in os.listdir(WINE_FONTS):
+        target = os.path.join(fonts, font)
+        if not os.path.exists(target):
+            os.symlink(os.path.join(WINE_FONTS, font), target)
+    settings = os.path.join(session, "settings.reg")
+    with open(settings, "w") as out:
+        out.write(SETTINGS)
+    imported = launch(["wine", "regedit", "/S", settings],
+                      os.path.join(session, "wineboot.log"), env)
+    if imported.wait(timeout=60) != 0:
+        raise Failure("regedit could not import the session's settings; see wineboot.log")
 
     with open(os.path.join(session, "environment"), "w") as out:
         for name, value in environment.items():
