@@ -12,7 +12,7 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${VARNOSK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-set(VARNOSK_WINE_SESSION ${CMAKE_BINARY_DIR}/wine-session)
+set(VARNOSK_WINE_SESSION ${CMAKE_BINARY_DIR}/wine-session CACHE INTERNAL "The tests' Wine session")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${VARNOSK_WINE_SESSION})
 
 # MinGW's <cmath> names M_PI and its kin in strict C++ mode only when asked to; glibc always does.
