@@ -72,7 +72,7 @@ def main(argv):
     scratch = tempfile.mkdtemp(prefix="varnosk-screenshot-")
     try:
         session = os.path.join(scratch, "session")
-        wine_session.start(session)
+        wine_session.start(session, driver)
         try:
             bmp = os.path.join(scratch, "window.bmp")
             env = dict(wine_session.load_environment(session), LC_ALL="C")

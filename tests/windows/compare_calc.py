@@ -9,9 +9,10 @@ puts into batch files (one a tool and decimal separator), and a set of command l
 inputs that reach every path of the command (options, usage errors, failures, domain errors, CRLF
 input, a Ctrl+Z byte). The Windows program must end every line it writes, on standard output and
 on standard error, with CRLF; with those CRs taken out it must write the same bytes and exit with
-the same code as the Linux one. The comma cases run under a German locale: LC_ALL names it for
-both, Linux reading a locale that localedef makes in the work folder, Wine taking the Windows user
-locale from the same variable.
+the same code as the Linux one. The comma cases run with a comma as decimal separator: on Linux
+under a German locale (LC_ALL, made with localedef in the work folder), on Windows with the user's
+decimal symbol set to "," as the Region settings set it. A decimal symbol of two characters on
+Windows, like a Linux locale without a one-byte separator, falls back to ".".
 """
 
 import argparse
@@ -21,11 +22,12 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_session import Failure, load_environment  # noqa: E402
+from wine_session import Failure, load_environment, set_decimal_separator  # noqa: E402
 
 COMMA_LOCALE = "de_DE.UTF-8"
 
-# (name, arguments, standard input): every path of the command beside the generated cases.
+# (name, arguments, standard input): every path of the command beside the generated cases, with
+# "." as separator.
 FIXED_RUNS = [
     ("gps example", ["gps", "22.53458", "113.920587", "22.5246", "113.92195167"], None),
     ("triangle example", ["triangle", "200", "180", "10"], None),
@@ -133,38 +135,49 @@ def main():
     comma_env = comma_locale_for_linux(work)
 
     subprocess.run([args.case_writer, str(args.cases), str(args.seed), work], check=True)
-    runs = []  # (name, argv tail, input file, comma locale)
+    point = (dict(linux_env, LC_ALL="C"), ".")
+    comma = (dict(linux_env, LC_ALL=COMMA_LOCALE, **comma_env), ",")
+    runs = []  # (name, argv tail, input file, (Linux environment, Windows decimal symbol))
     for tool in ("gps", "triangle"):
         for separator in ("point", "comma"):
             name = f"{tool}-{separator}"
-            runs.append((name, [tool], os.path.join(work, name + ".txt"), separator == "comma"))
-    for number, (name, argv, stdin_bytes) in enumerate(FIXED_RUNS):
+            runs.append((name, [tool], os.path.join(work, name + ".txt"),
+                         comma if separator == "comma" else point))
+    fixed = [(name, argv, stdin_bytes, point) for name, argv, stdin_bytes in FIXED_RUNS]
+    fixed.append(("a decimal symbol of two characters", ["triangle", "200.5", "180", "10"], None,
+                  (point[0], "::")))
+    for number, (name, argv, stdin_bytes, separators) in enumerate(fixed):
         stdin_path = os.path.join(work, f"fixed-{number}.in")
         with open(stdin_path, "wb") as stdin:
             stdin.write(stdin_bytes or b"")
-        runs.append((f"fixed-{number} ({name})", argv, stdin_path, False))
+        runs.append((f"fixed-{number} ({name})", argv, stdin_path, separators))
 
     failed = 0
     total_lines = 0
-    for name, argv, stdin_path, comma in runs:
-        locale = {"LC_ALL": COMMA_LOCALE if comma else "C"}
-        file_name = name.split(" ")[0]
-        linux = run_program([args.linux_calc] + argv, dict(linux_env, **locale,
-                                                          **(comma_env if comma else {})),
-                            stdin_path, work, file_name + ".linux")
-        windows = run_program(["wine", args.windows_calc] + argv, dict(wine_env, **locale),
-                              stdin_path, work, file_name + ".windows")
-        with open(stdin_path, "rb") as stdin:
-            input_lines = stdin.read().split(b"\n")
-        problems = compare(linux, windows, input_lines)
-        lines = linux.out.count(b"\n")
-        total_lines += lines
-        if problems:
-            failed += 1
-            print(f"DIFFERENT {name}:")
-            print("\n".join(problems))
-        else:
-            print(f"same      {name}: {lines} line(s), exit code {linux.status}")
+    windows_separator = "."
+    try:
+        for name, argv, stdin_path, (linux_run_env, separator) in runs:
+            file_name = name.split(" ")[0]
+            linux = run_program([args.linux_calc] + argv, linux_run_env, stdin_path, work,
+                                file_name + ".linux")
+            if separator != windows_separator:
+                set_decimal_separator(wine_env, separator)
+                windows_separator = separator
+            windows = run_program(["wine", args.windows_calc] + argv, wine_env, stdin_path, work,
+                                  file_name + ".windows")
+            with open(stdin_path, "rb") as stdin:
+                input_lines = stdin.read().split(b"\n")
+            problems = compare(linux, windows, input_lines)
+            lines = linux.out.count(b"\n")
+            total_lines += lines
+            if problems:
+                failed += 1
+                print(f"DIFFERENT {name}:")
+                print("\n".join(problems))
+            else:
+                print(f"same      {name}: {lines} line(s), exit code {linux.status}")
+    finally:
+        set_decimal_separator(wine_env, ".")
     print(f"{len(runs) - failed} of {len(runs)} runs the same, {total_lines} output lines compared")
     return 1 if failed else 0
 

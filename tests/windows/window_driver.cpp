@@ -4,9 +4,10 @@
 //
 // usage: window_driver check VARNOSK_EXE          the window, its keyboard, the boxes, the end
 //        window_driver show-mode N VARNOSK_EXE    started with show mode 3 (maximised) or 7
-//        window_driver comma VARNOSK_EXE          under a locale with a decimal comma
+//        window_driver comma VARNOSK_EXE          with "," as the user's decimal symbol
 //        window_driver smoke VARNOSK_EXE          starts, Enter gives the distance, closes
 //        window_driver screenshot VARNOSK_EXE OUT.bmp   the window after "Gps" and "Angle"
+//        window_driver hold                       keeps Wine's desktop up until it is ended
 //
 // Each check prints "ok" or "FAIL" and what it saw; the exit code is 1 when any failed. The
 // components are found by their control ids, looked up by name in the layout generated from the
@@ -570,8 +571,32 @@ void checkShowMode(int mode, Program& program) {
     }
 }
 
-// Under a locale with a decimal comma: the starting text "22.53458" is no number there, and
-// numbers typed with a comma are read and shown with it.
+// The user's decimal symbol, set as the Region settings set it, for the programs started while
+// this object lives; "." again afterwards.
+class DecimalSymbol {
+  public:
+    explicit DecimalSymbol(const char* symbol) { set(symbol); }
+    ~DecimalSymbol() { set("."); }
+    DecimalSymbol(const DecimalSymbol&) = delete;
+    DecimalSymbol& operator=(const DecimalSymbol&) = delete;
+
+  private:
+    static void set(const char* symbol) {
+        HKEY key = nullptr;
+        const bool set =
+            RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS &&
+            RegSetValueExA(key, "sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(symbol),
+                           static_cast<DWORD>(std::strlen(symbol) + 1)) == ERROR_SUCCESS;
+        if (key != nullptr) {
+            RegCloseKey(key);
+        }
+        check(set, "the user's decimal symbol is now "s + quoted(symbol));
+    }
+};
+
+// With a decimal comma: the starting text "22.53458" is no number there, and numbers typed with
+// a comma are read and shown with it.
 void checkComma(Program& program) {
     press(VK_RETURN);
     Box box = waitForBox(program, "varnosk");
@@ -650,6 +675,12 @@ void screenshot(Program& program, const char* output) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "hold" && argc == 2) {
+        GetDesktopWindow();  // attaches this process to the desktop, which stays while it lives
+        for (;;) {
+            Sleep(INFINITE);
+        }
+    }
     if (command == "check" && argc == 3) {
         return run(argv[2], -1, checkAll);
     }
@@ -658,6 +689,7 @@ int main(int argc, char** argv) {
         return run(argv[3], mode, [mode](Program& program) { checkShowMode(mode, program); });
     }
     if (command == "comma" && argc == 3) {
+        const DecimalSymbol comma(",");
         return run(argv[2], -1, checkComma);
     }
     if (command == "smoke" && argc == 3) {

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """The Wine session that the Windows build's tests run in.
 
-usage: wine_session.py start SESSION_DIR
+usage: wine_session.py start SESSION_DIR [KEEPER_EXE]
        wine_session.py stop SESSION_DIR
 
 start makes everything fresh inside SESSION_DIR (a folder of the build tree): an X server of its own
 (Xvfb on a display number it picks itself, no window manager, so that Wine draws the frames and
 places windows exactly where they ask to be), a new Wine prefix, and a wineserver that stays up
-until stop, so that each program under test starts in a fraction of a second. It writes
-SESSION_DIR/environment, the variables in sh syntax, for wine-run.sh and the test scripts.
+until stop, so that each program under test starts in a fraction of a second. KEEPER_EXE, when
+given, is a Windows program started with the argument "hold" that stays until stop: while it runs
+Wine keeps its desktop and services up between the tests, where otherwise each test would wait for
+them to start again (ten seconds and more). It writes SESSION_DIR/environment, the variables in sh
+syntax, for wine-run.sh and the test scripts.
 
 stop ends the wineserver of that prefix (and with it every Windows process of the session) and the
 X server, by the ids start recorded. Nothing else on the machine is touched: HOME and the XDG folders
@@ -52,7 +55,12 @@ class Failure(Exception):
 
 def session_environment(session):
     home = os.path.join(session, "home")
+    # One locale for every program of the session: Wine rewrites the user's regional settings in
+    # the registry whenever a program starts under another one, and programs that start meanwhile
+    # read them half-way. A test of another decimal separator sets it as a Windows user does
+    # (set_decimal_separator).
     return {
+        "LC_ALL": "C",
         "WINEPREFIX": os.path.join(session, "prefix"),
         "WINEDEBUG": "-all",
         "WINEDLLOVERRIDES": DLL_OVERRIDES,
@@ -78,6 +86,17 @@ def load_environment(session):
     return env
 
 
+def set_decimal_separator(env, separator):
+    """Sets the user's decimal symbol as the Region settings do; programs started afterwards
+    read it."""
+    result = subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\International", "/v",
+                             "sDecimal", "/d", separator, "/f"], env=env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, timeout=60)
+    if result.returncode != 0:
+        raise Failure(f"could not set the decimal separator {separator!r}")
+
+
 def state_path(session):
     return os.path.join(session, "state.json")
 
@@ -85,7 +104,7 @@ def state_path(session):
 def is_running(pid, name):
     try:
         with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-            return name.encode() in cmdline.read().split(b"\0")[0]
+            return name.encode().lower() in cmdline.read().split(b"\0")[0].lower()
     except OSError:
         return False
 
@@ -116,6 +135,8 @@ def stop(session):
     if shutil.which("wineserver") and os.path.isdir(env["WINEPREFIX"]):
         subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    if state.get("keeper"):
+        end_process(state["keeper"], "wine")
     end_process(state["wineserver"], "wineserver")
     end_process(state["xvfb"], "Xvfb")
     os.remove(state_path(session))
@@ -155,7 +176,7 @@ def start_xvfb(session):
     return xvfb, ":" + received.decode().strip()
 
 
-def start(session):
+def start(session, keeper=None):
     missing = [f"{tool} (Debian package {package})" for tool, package in TOOLS.items()
                if shutil.which(tool) is None]
     if not os.path.isfile(os.path.join(WINE_FONTS, "sserife.fon")):
@@ -203,6 +224,12 @@ def start(session):
     if imported.wait(timeout=60) != 0:
         raise Failure("regedit could not import the session's settings; see wineboot.log")
 
+    if keeper:
+        held = launch(["wine", keeper, "hold"], os.path.join(session, "keeper.log"), env)
+        state["keeper"] = held.pid
+        with open(state_path(session), "w") as state_file:
+            json.dump(state, state_file)
+
     with open(os.path.join(session, "environment"), "w") as out:
         for name, value in environment.items():
             out.write(f"export {name}='{value}'\n")
@@ -210,14 +237,15 @@ def start(session):
 
 
 def main(argv):
-    if len(argv) != 3 or argv[1] not in ("start", "stop"):
+    if not (argv[1:2] == ["start"] and len(argv) in (3, 4) or argv[1:2] == ["stop"] and
+            len(argv) == 3):
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     session = os.path.abspath(argv[2])
     try:
         if argv[1] == "start":
             try:
-                start(session)
+                start(session, os.path.abspath(argv[3]) if len(argv) == 4 else None)
             except BaseException:
                 stop(session)
                 raise
