@@ -55,8 +55,10 @@ def count(stream, key):
             break
         counts[key] += data.count(b"\n")
         if key == "out":
-            counts["errors"] += (tail + data).count(b"\nERROR\t")
-            tail = (tail + data)[-6:]  # an "\nERROR\t" may straddle two reads
+            # "ERROR" and a tab, or a comma on a comma-separated line
+            joined = tail + data
+            counts["errors"] += joined.count(b"\nERROR\t") + joined.count(b"\nERROR,")
+            tail = joined[-6:]  # an "\nERROR\t" may straddle two reads
 
 # The peak is the kernel's high-water mark of the command's own memory, read while it runs.
 # wait4's ru_maxrss would not do: it counts this Python process too, from before the exec.

@@ -210,8 +210,10 @@ void BM_FloatToText(benchmark::State& state) {
     const auto& values = tables().results;
     std::size_t i = 0;
     for (auto _ : state) {
-        std::string text = floatToText(values[i++ & (2 * caseCount - 1)], '.');
-        benchmark::DoNotOptimize(text.data());
+        char text[floatTextCapacity];
+        const char* const end = floatToText(values[i++ & (2 * caseCount - 1)], '.', text);
+        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(end);
     }
 }
 void BM_FloatToTextFloor(benchmark::State& state) {

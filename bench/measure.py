@@ -136,8 +136,8 @@ CORE_PAIRS = [
     ("CalcBearing", "BM_CalcBearing", "BM_CalcBearingFloor", 1.15),
     ("CalcDistance + CalcBearing", "BM_GpsPair", "BM_GpsPairFloor", 1.15),
     ("SolveTriangle", "BM_SolveTriangle", "BM_SolveTriangleFloor", 1.15),
-    ("readNumber vs from_chars", "BM_ReadNumber", "BM_ReadNumberFloor", 1.5),
-    ("floatToText vs to_chars(17)", "BM_FloatToText", "BM_FloatToTextFloor", 2.0),
+    ("readNumber vs from_chars", "BM_ReadNumber", "BM_ReadNumberFloor", 1.0),
+    ("floatToText vs to_chars(17)", "BM_FloatToText", "BM_FloatToTextFloor", 1.0),
     ("GeographicLib sphere vs CalcDistance + CalcBearing", "BM_GeographicLibSphere",
      "BM_GpsPair", None),
 ]
@@ -174,6 +174,10 @@ def make_file(build, directory, tool, count):
     return path
 
 
+# The highest ratio to calc_floor allowed for each tool's batch.
+BATCH_GOALS = {"gps": 1.15, "triangle": 1.20}
+
+
 def throughput(build, rounds, directory):
     calc = f"{build}/cli/varnosk-calc"
     floor = f"{build}/bench/calc_floor"
@@ -196,7 +200,7 @@ def throughput(build, rounds, directory):
                     memory_big.append(peak)
             memory_little.append(run_with_input([calc, tool], little)[1])
         add_row("varnosk-calc batch", f"{tool}: 1,000,000 lines vs calc_floor", times, floors,
-                "s", 1.25)
+                "s", BATCH_GOALS[tool])
         add_row("varnosk-calc batch", f"{tool}: peak memory, 1,000,000 vs 100,000 lines",
                 memory_big, memory_little, "KB", ("under", 8 * 1024))
     if shutil.which("GeodSolve"):
@@ -209,7 +213,7 @@ def throughput(build, rounds, directory):
             ours.append(large / run_with_input([calc, "gps"], path)[0])
             floor_rates.append(large / run_with_input([floor, "gps"], path)[0])
         add_row("varnosk-calc batch", "gps lines per second vs GeodSolve -i -e 6378137 0",
-                ours, theirs, "lines/s", ("at least", 10))
+                ours, theirs, "lines/s", ("at least", 12))
         add_row("varnosk-calc batch", "calc_floor gps lines per second vs GeodSolve",
                 floor_rates, theirs, "lines/s", None)
 

@@ -1,11 +1,13 @@
 #include "batch.h"
 
-#include <array>
 #include <string>
+#include <string_view>
 
+#include "batch_fields.h"
 #include "line_reader.h"
 #include "numeric/exceptions.h"
 #include "numeric/math_functions.h"
+#include "numeric/number_text.h"
 
 namespace varnosk::cli {
 
@@ -13,42 +15,32 @@ namespace {
 
 constexpr std::size_t flushThreshold = 64 * 1024;
 
-// Room for one field more than any tool takes, to tell "too many" from "enough".
-constexpr std::size_t maxFields = 5;
+// Spreadsheets write one at the start of a file saved as UTF-8 text.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-struct Fields {
-    std::array<std::string_view, maxFields> items;
-    std::size_t count = 0;  // may exceed maxFields; only the first maxFields are kept
+bool isNumber(std::string_view text, char decimalSeparator) {
+    try {
+        textToFloat(text, decimalSeparator);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
 
-    void add(std::string_view field) {
-        if (count < maxFields) {
-            items[count] = field;
-        }
-        ++count;
-    }
-};
-
-Fields splitFields(std::string_view line) {
-    Fields fields;
-    if (line.find('\t') != std::string_view::npos) {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', start);
-            fields.add(line.substr(start, tab - start));
-            if (tab == std::string_view::npos) {
-                break;
-            }
-            start = tab + 1;
-        }
-        return fields;
-    }
-    std::size_t start = line.find_first_not_of(' ');
-    while (start != std::string_view::npos) {
-        const std::size_t end = line.find(' ', start);
-        fields.add(line.substr(start, end - start));
-        start = line.find_first_not_of(' ', end);
-    }
-    return fields;
+// A comma-separated line of names, such as "lat1,lon1,lat2,lon2": no field is a number and
+// some field is more than blanks. A line with a mistyped number still has numbers in it and is
+// reported as the case it is meant to be.
+bool isHeader(std::string_view line, char decimalSeparator, std::string& scratch) {
+    bool named = false;
+    bool numbers = false;
+    scratch.clear();
+    scratch.reserve(line.size());
+    forEachCommaField(line, [&](std::string_view field) {
+        const std::string_view text = unquotedField(field, scratch);
+        named = named || text.find_first_not_of(' ') != std::string_view::npos;
+        numbers = numbers || isNumber(text, decimalSeparator);
+    });
+    return named && !numbers;
 }
 
 class BatchRun {
@@ -69,12 +61,24 @@ class BatchRun {
 
     void process(const Line& line) {
         ++lineNumber_;
+        std::string_view text = line.text;
+        if (lineNumber_ == 1 && text.starts_with(byteOrderMark)) {
+            text.remove_prefix(byteOrderMark.size());
+        }
         if (line.tooLong) {
+            // Its text is gone; the error takes the form of the lines before it.
+            casesSeen_ = true;
             fail("line is longer than " + std::to_string(LineReader::defaultMaxLength) + " bytes");
-        } else if (line.text.empty() || line.text.front() == '#') {
-            out_.append(line.text);
+        } else if (text.empty() || text.front() == '#') {
+            out_.append(text);
+        } else if (!casesSeen_ && formatOf(text, separator_) == LineFormat::commaSeparated &&
+                   isHeader(text, separator_, unquoted_)) {
+            casesSeen_ = true;
+            format_ = LineFormat::commaSeparated;
+            appendHeader();
         } else {
-            compute(line.text);
+            casesSeen_ = true;
+            compute(text);
         }
         out_ += '\n';
         if (flushEachLine_ || out_.size() >= flushThreshold) {
@@ -88,24 +92,58 @@ class BatchRun {
     }
 
   private:
+    static char fieldSeparatorOf(LineFormat format) {
+        return format == LineFormat::commaSeparated ? ',' : '\t';
+    }
+
+    void appendHeader() {
+        bool first = true;
+        for (std::string_view column : tool_.results) {
+            if (!first) {
+                out_ += ',';
+            }
+            out_.append(column);
+            first = false;
+        }
+    }
+
     void compute(std::string_view text) {
-        const Fields fields = splitFields(text);
+        const Fields fields = splitFields(text, separator_, unquoted_);
+        format_ = fields.format;
         if (fields.count != tool_.operands.size()) {
-            fail("expected " + std::to_string(tool_.operands.size()) + " fields (" +
-                 operandList(tool_) + "), found " + std::to_string(fields.count));
+            // Named, because a decimal comma under a "." locale splits a line there.
+            const char* kind =
+                format_ == LineFormat::commaSeparated ? " comma-separated fields (" : " fields (";
+            fail("expected " + std::to_string(tool_.operands.size()) + kind + operandList(tool_) +
+                 "), found " + std::to_string(fields.count));
             return;
         }
         try {
-            tool_.run(std::span(fields.items.data(), fields.count), separator_, out_);
+            tool_.run(std::span(fields.items.data(), fields.count), separator_,
+                      fieldSeparatorOf(format_), out_);
         } catch (const Exception& failure) {
             fail(errorBoxText(failure.message()));
         }
     }
 
+    // In a comma-separated line the message is one quoted field, so that the output stays
+    // a table that a spreadsheet reads: it may hold commas and quotes of its own.
     void fail(const std::string& message) {
         ok_ = false;
-        out_ += "ERROR\t";
-        out_ += message;
+        out_ += "ERROR";
+        if (format_ == LineFormat::commaSeparated) {
+            out_ += ",\"";
+            for (char c : message) {
+                out_ += c;
+                if (c == '"') {
+                    out_ += '"';
+                }
+            }
+            out_ += '"';
+        } else {
+            out_ += '\t';
+            out_ += message;
+        }
         report(message);
     }
 
@@ -123,6 +161,9 @@ class BatchRun {
     char separator_;
     bool flushEachLine_;
     std::string out_;
+    std::string unquoted_;                            // quoted fields with a quote inside
+    LineFormat format_ = LineFormat::blankSeparated;  // of the last line that held a case
+    bool casesSeen_ = false;                          // a header comes before them, or not at all
     unsigned long long lineNumber_ = 0;
     bool ok_ = true;
 };

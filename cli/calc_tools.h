@@ -11,10 +11,12 @@ namespace varnosk::cli {
 struct CalcTool {
     std::string_view name;
     std::span<const std::string_view> operands;  // in reading order
+    // The result columns, as a header line of comma-separated output names them.
     std::span<const std::string_view> results;
-    // Reads the operand texts in order, computes, and appends the result texts, tab-separated,
-    // to `out`. Throws the core's exceptions; appends nothing when it throws.
-    void (*run)(std::span<const std::string_view> fields, char decimalSeparator, std::string& out);
+    // Reads the operand texts in order, computes, and appends the result texts, separated by
+    // `fieldSeparator`, to `out`. Throws the core's exceptions; appends nothing when it throws.
+    void (*run)(std::span<const std::string_view> fields, char decimalSeparator,
+                char fieldSeparator, std::string& out);
 };
 
 // The tool called `name`, or nullptr.

@@ -2,7 +2,7 @@
 //
 //   varnosk-calc gps LAT1 LON1 LAT2 LON2     distance and bearing
 //   varnosk-calc triangle A B ANGLE          side c, angle B, angle C
-//   varnosk-calc gps < cases.txt             batch mode: one case a line
+//   varnosk-calc gps < cases.txt             batch mode: one case a line (tabs, spaces or CSV)
 //
 // Exit codes: 0 every case computed, 1 some case failed, 2 the command line was wrong.
 
@@ -17,6 +17,7 @@
 #include "batch.h"
 #include "calc_tools.h"
 #include "decimal_separator.h"
+#include "help_notes.h"
 #include "numeric/exceptions.h"
 #include "numeric/floating_point_environment.h"
 #include "numeric/math_functions.h"
@@ -52,9 +53,20 @@ std::string usage() {
         "Every operand is a number, including ones that start with \"-\". With no operands each\n"
         "line of standard input is one case, its fields separated by tabs or spaces, and each\n"
         "gives one line of output: the results, or ERROR and the message. Lines that are empty or\n"
-        "start with \"#\" are copied. The decimal separator follows LC_ALL, LC_NUMERIC or LANG.\n"
+        "start with \"#\" are copied. ";
+    text += varnosk::cli::decimalSeparatorNote();
+    text +=
+        "\n"
+        "\n"
+        "Where the decimal separator is not a comma, a line with commas is comma-separated (CSV):\n"
+        "blanks around fields and \"quoted\" fields are allowed, and it is answered in commas,\n"
+        "a failure as ERROR,\"message\". A first line of names such as lat1,lon1,lat2,lon2 gives\n"
+        "the names of the result columns: distance_m,bearing_deg or c,angle_B,angle_C.\n"
         "\n"
         "Exit status: 0 when every case computed, 1 when one failed, 2 for a wrong command line.\n";
+    if (const std::string_view further = varnosk::cli::furtherReadingNote(); !further.empty()) {
+        text += std::string(further) + '\n';
+    }
     return text;
 }
 
@@ -68,7 +80,7 @@ int runOnce(const CalcTool& tool, const std::vector<std::string_view>& operands,
         [](const std::string& text) { print(stderr, text + '\n'); });
     std::string results;
     try {
-        tool.run(operands, separator, results);
+        tool.run(operands, separator, '\t', results);
     } catch (const varnosk::Exception& failure) {
         print(stderr, varnosk::errorBoxText(failure.message()) + '\n');
         return exitFailure;

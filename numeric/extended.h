@@ -35,56 +35,62 @@ inline double store(extended x) {
 // Quotient in extended. A finite non-zero number over zero is a division by zero; 0/0 and
 // inf/inf are invalid; a quotient beyond the extended range overflows. A NaN operand gives NaN
 // without a fault, as quiet NaNs do in every other operation.
+// The fault of a division whose quotient is not finite and whose operands are not NaN.
+[[noreturn]] void throwDivisionFault(extended dividend, extended divisor);
+
 inline extended divide(extended dividend, extended divisor) {
-    if (std::isnan(dividend)) {
-        return dividend;
-    }
-    if (std::isnan(divisor)) {
-        return divisor;
-    }
-    if (divisor == 0) {
-        if (dividend == 0) {
-            throw EInvalidOp();
-        }
-        if (std::isfinite(dividend)) {
-            throw EZeroDivide();
-        }
-    } else if (std::isinf(dividend) && std::isinf(divisor)) {
-        throw EInvalidOp();
-    }
     const extended quotient = dividend / divisor;
-    if (std::isinf(quotient) && std::isfinite(dividend)) {
-        throw EOverflow();
+    // Every fault leaves a quotient that is not finite, so one comparison clears the common case.
+    if (std::fabs(quotient) <= std::numeric_limits<extended>::max()) [[likely]] {
+        return quotient;
+    }
+    if (std::isnan(dividend) || std::isnan(divisor)) {
+        return quotient;
+    }
+    // Infinity over a finite number (zero included) is infinity, and no fault.
+    if (std::isfinite(dividend) || std::isinf(divisor)) {
+        throwDivisionFault(dividend, divisor);
     }
     return quotient;
 }
 
-// Ordered comparisons: a NaN operand cannot be ordered and is an invalid operation.
-inline void requireOrdered(extended x, extended y) {
-    if (std::isnan(x) || std::isnan(y)) {
-        throw EInvalidOp();
-    }
-}
+// Ordered comparisons: a NaN operand cannot be ordered and is an invalid operation. Each asks the
+// ordered question first, so ordered operands cost one or two comparisons.
+[[noreturn]] void throwUnordered();
 
 inline bool less(extended x, extended y) {
-    requireOrdered(x, y);
-    return x < y;
+    if (x < y) {
+        return true;
+    }
+    if (!(x >= y)) {
+        throwUnordered();
+    }
+    return false;
 }
 
 inline bool greater(extended x, extended y) {
-    requireOrdered(x, y);
-    return x > y;
+    return less(y, x);
 }
 
 inline bool greaterOrEqual(extended x, extended y) {
-    requireOrdered(x, y);
-    return x >= y;
+    if (x >= y) {
+        return true;
+    }
+    if (!(x < y)) {
+        throwUnordered();
+    }
+    return false;
 }
 
 // Equality through the same compare instruction as the orderings, so it faults on NaN as well.
 inline bool equal(extended x, extended y) {
-    requireOrdered(x, y);
-    return x == y;
+    if (x == y) {
+        return true;
+    }
+    if (!(x < y) && !(x > y)) {
+        throwUnordered();
+    }
+    return false;
 }
 
 }  // namespace varnosk

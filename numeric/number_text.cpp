@@ -1,18 +1,24 @@
 #include "number_text.h"
 
-#include <locale.h>
 #include <algorithm>
+#include <bit>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <string>
+
+#include "exact_rounding.h"
+#include "powers_of_ten.h"
 
 namespace varnosk {
 
 namespace {
 
 constexpr int exponentDigitLimit = 500;
+
+// Up to 19 digits the accumulated integer is exact in 64 bits (10^19 < 2^64).
+constexpr int exactDigits = 19;
 
 bool isDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
@@ -22,134 +28,226 @@ bool isDigit(char c) {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-// strtold in the "C" locale, whatever locale a front end has set for the process.
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-// The value of an unsigned decimal text with "." as separator, already known to be well formed.
-// Inside the double range this is the nearest double; beyond it, the nearest extended value,
-// infinite when even that range is exceeded; below it, zero.
-extended unsignedValue(const char* first, const char* last) {
-    double nearest = 0;
-    const auto [end, error] = std::from_chars(first, last, nearest);
-    if (error == std::errc()) {
-        return nearest;
-    }
-    if (error == std::errc::invalid_argument) {
-        return 0;  // no digit at all: a lone separator, possibly with an exponent
-    }
-    // Out of the double range: ask for the extended value to tell overflow from underflow.
-    const std::string copy(first, last);
-    const extended wide = strtold_l(copy.c_str(), nullptr, cLocale());
-    return std::fabs(wide) > 1 ? wide : 0;
-}
-
-// Where the parts of a well-formed number text lie.
+// A well-formed number text, taken apart.
 struct NumberText {
-    std::size_t numberStart;  // after the blanks and the sign
-    std::size_t numberEnd;    // before the trailing blanks
-    std::size_t separatorAt;  // npos without a separator
+    const char* digitsFirst;  // the digits, the separator among them if it stands
+    const char* digitsLast;
+    std::uint64_t accumulated;     // the digits as an integer, while there are at most 19
+    bool beyondExactDigits;        // more than 19 digits, leading zeros included
+    std::int64_t decimalExponent;  // the power of ten that scales the accumulated digits
     bool negative;
 };
 
-// Checks the syntax of `text` and finds its parts; EConvertError when it is not a number.
-// Inlined into both callers: on a short field text the call itself would cost as much as a
+// Four characters read as one little-endian word, first character lowest.
+inline std::uint32_t fourCharacters(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// True when all four characters are "0" to "9": each byte's high nibble is 3, and adding 6 to
+// its low nibble does not carry out of it.
+inline bool fourDigits(std::uint32_t word) {
+    return ((word & 0xF0F0F0F0u) | (((word + 0x06060606u) & 0xF0F0F0F0u) >> 4)) == 0x33333333u;
+}
+
+// The value of four digit characters: pairs first (no byte carries, each stays below 100).
+inline std::uint32_t valueOfFourDigits(std::uint32_t word) {
+    const std::uint32_t digits = word - 0x30303030u;
+    const std::uint32_t pairs = digits * 10 + (digits >> 8);
+    return (pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF);
+}
+
+// Accumulates a run of digits into `value` and returns its end, four digits a step while it can.
+// Past 19 digits the value wraps around; the caller counts the digits and then reads them again
+// exactly. The value is kept in a local of its own: the text's characters may alias anything, so
+// a value in memory would be stored and loaded again for every digit.
+inline const char* accumulateDigits(const char* p, const char* last, std::uint64_t& value) {
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t digits = value;
+    while (last - p >= 4 && fourDigits(fourCharacters(p))) {
+        digits = digits * 10000 + valueOfFourDigits(fourCharacters(p));
+        p += 4;
+    }
+    while (p != last && isDigit(*p)) {
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        ++p;
+    }
+    value = digits;
+    return p;
+}
+
+// Checks the syntax of `text` and accumulates its digits on the way; EConvertError when it is
+// not a number. Inlined into both callers: on a short field text a call would cost as much as a
 // good part of the check.
 [[gnu::always_inline]] inline NumberText parse(std::string_view text, char decimalSeparator) {
-    const char* const first = text.data();
-    const char* const last = first + text.size();
-    const char* p = first;
+    const char* const last = text.data() + text.size();
+    const char* p = text.data();
     while (p != last && *p == ' ') {
         ++p;
     }
-    bool negative = false;
+    NumberText number{};
     if (p != last && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
+        number.negative = *p == '-';
         ++p;
     }
-    const char* const numberStart = p;
-    while (p != last && isDigit(*p)) {
-        ++p;
-    }
-    bool mantissaStands = p != numberStart;
-    const char* separator = nullptr;
+    number.digitsFirst = p;
+    p = accumulateDigits(p, last, number.accumulated);
+    std::int64_t digitCount = p - number.digitsFirst;
+    bool mantissaStands = digitCount != 0;
+    std::int64_t fractionDigits = 0;
     if (p != last && *p == decimalSeparator) {
-        separator = p++;
+        ++p;
         mantissaStands = true;
-        while (p != last && isDigit(*p)) {
-            ++p;
-        }
+        const char* const fractionFirst = p;
+        p = accumulateDigits(p, last, number.accumulated);
+        fractionDigits = p - fractionFirst;
+        digitCount += fractionDigits;
     }
     if (!mantissaStands) {
         notANumber(text);
     }
+    number.digitsLast = p;
+    number.beyondExactDigits = digitCount > exactDigits;
+    int exponent = 0;
     if (p != last && (*p == 'E' || *p == 'e')) {
         ++p;
+        bool negativeExponent = false;
         if (p != last && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
             ++p;
         }
-        int exponent = 0;
         while (p != last && isDigit(*p)) {
             if (exponent >= exponentDigitLimit) {
                 notANumber(text);
             }
-            exponent = exponent * 10 + (*p - '0');
-            ++p;
+            exponent = exponent * 10 + (*p++ - '0');
         }
+        exponent = negativeExponent ? -exponent : exponent;
     }
-    const char* const numberEnd = p;
     while (p != last && *p == ' ') {
         ++p;
     }
     if (p != last) {
         notANumber(text);
     }
-    return {
-        static_cast<std::size_t>(numberStart - first), static_cast<std::size_t>(numberEnd - first),
-        separator ? static_cast<std::size_t>(separator - first) : std::string_view::npos, negative};
+    number.decimalExponent = exponent - fractionDigits;
+    return number;
 }
 
-extended valueOf(std::string_view text, const NumberText& number, char decimalSeparator) {
-    extended value;
-    if (number.separatorAt == std::string_view::npos || decimalSeparator == '.') {
-        value = unsignedValue(text.data() + number.numberStart, text.data() + number.numberEnd);
-    } else {
-        std::string normalised(
-            text.substr(number.numberStart, number.numberEnd - number.numberStart));
-        normalised[number.separatorAt - number.numberStart] = '.';
-        value = unsignedValue(normalised.data(), normalised.data() + normalised.size());
-    }
-    if (std::isinf(value)) {
+// The same value where the extended arithmetic is no longer exact: long digit strings and large
+// powers of ten. Rare, and kept out of line so that the common path stays small.
+// Takes the parts it needs by value, so that the caller's parts can stay in registers.
+[[gnu::noinline]] extended exactMagnitude(std::string_view text,
+                                          std::string_view digitsAndSeparator,
+                                          std::int64_t decimalExponent, char decimalSeparator) {
+    std::string digits(digitsAndSeparator);
+    std::erase(digits, decimalSeparator);
+    // Digits that accumulate beyond the extended range make no number, whatever the exponent
+    // would make of them afterwards.
+    if (digits.size() > exactDigits && std::isinf(decimalToExtended(digits, 0))) {
         notANumber(text);
     }
-    return number.negative ? -value : value;
+    const extended magnitude = decimalToExtended(digits, decimalExponent);
+    if (std::isinf(magnitude)) {
+        notANumber(text);
+    }
+    return magnitude;
 }
 
-// The shape nearly every field has: an optional sign, then digits with "." and more digits or
-// not; no blanks and no exponent. std::from_chars in fixed format reads exactly that shape, so
-// when it takes the whole text the syntax is settled and the value is the nearest double, as
-// textToFloat would give it. Anything else, including values beyond the double range, is left
-// to the full path.
-bool readPlainNumber(std::string_view text, double& value) {
-    const char* p = text.data();
-    const char* const last = p + text.size();
-    bool negative = false;
-    if (p != last && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
+// The accumulated digits times ten to the decimal exponent, in extended. With at most 19 digits
+// and a power of ten up to 10^27 every step is exact but the one multiplication or division,
+// which rounds once: the extended value nearest the text. Longer digit strings (leading zeros
+// count here) and larger powers are rounded exactly to that same nearest value, one behaviour
+// for every text.
+[[gnu::always_inline]] inline extended valueOf(std::string_view text, const NumberText& number,
+                                               char decimalSeparator) {
+    const std::int64_t power = number.decimalExponent;
+    extended magnitude;
+    if (!number.beyondExactDigits && power >= -largestExactPowerOfTen &&
+        power <= largestExactPowerOfTen) [[likely]] {
+        // At most 19 digits times at most 10^27: far inside the extended range.
+        const extended digits = static_cast<extended>(number.accumulated);
+        magnitude = power >= 0 ? digits * exactPowersOfTen[power]
+                               : divide(digits, exactPowersOfTen[-power]);
+    } else {
+        magnitude = exactMagnitude(
+            text,
+            std::string_view(number.digitsFirst,
+                             static_cast<std::size_t>(number.digitsLast - number.digitsFirst)),
+            power, decimalSeparator);
     }
-    if (p == last || !isDigit(*p)) {
-        return false;
+    return number.negative ? -magnitude : magnitude;
+}
+
+// |x| scaled by 10^power in extended: one multiplication or division where the power is exact,
+// the same single rounding done exactly beyond.
+extended scaled(double magnitude, int power) {
+    if (power >= 0 && power <= largestExactPowerOfTen) {
+        return magnitude * exactPowersOfTen[power];
     }
-    double nearest = 0;
-    const auto result = std::from_chars(p, last, nearest, std::chars_format::fixed);
-    if (result.ec != std::errc() || result.ptr != last) {
-        return false;
+    if (power < 0 && power >= -largestExactPowerOfTen) {
+        return divide(magnitude, exactPowersOfTen[-power]);
     }
-    value = negative ? -nearest : nearest;
-    return true;
+    return scaleByPowerOfTen(magnitude, power);
+}
+
+constexpr std::uint64_t tenToThe17 = 100000000000000000;
+constexpr std::uint64_t tenToThe18 = 1000000000000000000;
+constexpr std::uint64_t tenToThe15 = 1000000000000000;
+
+// An integer nearest an extended value below 2^63, ties to even: adding 2^63 leaves no bit below
+// the units, and subtracting it again is exact.
+std::uint64_t nearestInteger(extended x) {
+    constexpr extended twoToThe63 = 0x1p63L;
+    return static_cast<std::uint64_t>((x + twoToThe63) - twoToThe63);
+}
+
+// The 18 digits of a finite non-zero |x|: digits x 10^(exponent - 18) is |x| scaled to an
+// 18-digit integer in extended, then rounded to that integer.
+struct EighteenDigits {
+    std::uint64_t digits;  // 10^17 <= digits < 10^18
+    int exponent;          // |x| = 0.d1d2... x 10^exponent
+};
+
+EighteenDigits eighteenDigits(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    const int binaryExponent =
+        biased != 0 ? biased - 1023 : std::bit_width(bits) - 1 - 1074;  // 2^b <= |x| < 2^(b+1)
+    // floor(b log10 2) + 2 is the decimal exponent or one above it.
+    int exponent = ((binaryExponent * 78913) >> 18) + 2;
+    extended product = scaled(magnitude, 18 - exponent);
+    while (product < static_cast<extended>(tenToThe17)) {
+        --exponent;
+        product = scaled(magnitude, 18 - exponent);
+    }
+    std::uint64_t digits = nearestInteger(product);
+    if (digits == tenToThe18) {  // rounded up to 19 digits
+        digits = tenToThe17;
+        ++exponent;
+    }
+    return {digits, exponent};
+}
+
+constexpr char digitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `count` decimal digits of `value` (leading zeros included) at `out`.
+void writeDigits(std::uint64_t value, int count, char* out) {
+    char* p = out + count;
+    while (count >= 2) {
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        *--p = digitPairs[pair + 1];
+        *--p = digitPairs[pair];
+        count -= 2;
+    }
+    if (count == 1) {
+        *--p = static_cast<char>('0' + value % 10);
+    }
 }
 
 }  // namespace
@@ -159,22 +257,7 @@ extended textToFloat(std::string_view text, char decimalSeparator) {
 }
 
 double readNumber(std::string_view text, char decimalSeparator) {
-    double plain = 0;
-    if (decimalSeparator == '.' && readPlainNumber(text, plain)) {
-        return plain;
-    }
-    const NumberText number = parse(text, decimalSeparator);
-    // The common case without a detour through extended: a text inside the double range, read
-    // straight into the nearest double, is what textToFloat gives and store keeps unchanged.
-    if (number.separatorAt == std::string_view::npos || decimalSeparator == '.') {
-        double nearest = 0;
-        const auto result = std::from_chars(text.data() + number.numberStart,
-                                            text.data() + number.numberEnd, nearest);
-        if (result.ec == std::errc()) {
-            return number.negative ? -nearest : nearest;
-        }
-    }
-    return store(valueOf(text, number, decimalSeparator));
+    return store(valueOf(text, parse(text, decimalSeparator), decimalSeparator));
 }
 
 char* floatToText(double value, char decimalSeparator, char* buffer) {
@@ -190,36 +273,21 @@ char* floatToText(double value, char decimalSeparator, char* buffer) {
         return value > 0 ? std::copy_n("INF", 3, end) : std::copy_n("-INF", 4, end);
     }
 
-    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde±XX".
-    char scientific[32];
-    const auto written = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                                       std::chars_format::scientific, 17);
-    char digits[18];
-    digits[0] = scientific[0];
-    std::copy_n(scientific + 2, 17, digits + 1);
-    int exponent = 0;  // value = 0.d1d2... x 10^exponent
-    for (const char* p = scientific + 21; p != written.ptr; ++p) {
-        exponent = exponent * 10 + (*p - '0');
+    auto [eighteen, exponent] = eighteenDigits(std::fabs(value));
+    // Cut to 15 digits, adding one when the 16th is 5 or more; a carry out of the first digit
+    // makes 10^15, which is 10^14 one decimal place further up.
+    std::uint64_t fifteen = eighteen / 1000 + (eighteen % 1000 >= 500 ? 1 : 0);
+    if (fifteen == tenToThe15) {
+        fifteen /= 10;
+        ++exponent;
     }
-    exponent = (scientific[20] == '-' ? -exponent : exponent) + 1;
-
-    // Cut to 15 digits, half up on the 16th, carrying as far as needed.
     int count = 15;
-    if (digits[15] >= '5') {
-        int k = 14;
-        while (k >= 0 && digits[k] == '9') {
-            digits[k--] = '0';
-        }
-        if (k >= 0) {
-            ++digits[k];
-        } else {
-            digits[0] = '1';  // every digit was 9: 0.999... becomes 0.1 x 10
-            ++exponent;
-        }
-    }
-    while (count > 1 && digits[count - 1] == '0') {
+    while (fifteen % 10 == 0) {
+        fifteen /= 10;
         --count;
     }
+    char digits[15];
+    writeDigits(fifteen, count, digits);
 
     if (value < 0) {
         *end++ = '-';

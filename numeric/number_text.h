@@ -4,13 +4,15 @@
 // Entry accepts, in order: spaces; an optional sign; digits; optionally the decimal separator and
 // more digits (at least one digit or the separator must stand); optionally "E" or "e", an
 // optional sign and digits, possibly none; spaces; the end. Exponent digits are read only while
-// the exponent is below 500. The value is the decimal text's value, correctly rounded; a value
-// beyond the extended range is not a number at all, while one beyond the double range passes here
-// and overflows when it is stored.
+// the exponent is below 500. The digits are accumulated as an integer and scaled by a power of
+// ten in extended, giving the extended value nearest the text; a command then stores it as a
+// double, a second rounding. Digits that accumulate beyond the extended range, or a value beyond
+// it, make no number; a value beyond the double range passes here and overflows when stored.
 //
-// Display shows 15 significant digits: the value correctly rounded to 18 digits, then cut to 15
-// with the half-up rule on the 16th digit, trailing zeros dropped; fixed notation for decimal
-// exponents -3 to 15 (value = 0.d1d2... x 10^E), the exponent form otherwise.
+// Display shows 15 significant digits: the magnitude scaled by a power of ten in extended to an
+// integer of 18 digits (the product rounds to 64 bits, then to the integer, ties to even), cut
+// to 15 with the half-up rule on the 16th digit, trailing zeros dropped; fixed notation for
+// decimal exponents -3 to 15 (value = 0.d1d2... x 10^E), the exponent form otherwise.
 
 #include <cstddef>
 #include <string>
@@ -21,8 +23,7 @@
 namespace varnosk {
 
 // The value of `text`, or EConvertError "'<text>' is not a valid floating point value" quoting
-// the whole text, blanks included. A value inside the double range is returned exactly as the
-// double nearest the text, so that storing it rounds no further.
+// the whole text, blanks included: the extended value nearest the text.
 extended textToFloat(std::string_view text, char decimalSeparator);
 
 // What a command does with each input field: convert, then store as a double (EOverflow when

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Makes the Debian package of a build tree in a scratch folder and checks what a user gets from
-# it: both programs, the desktop entry and the icon, the Qt runtime among the dependencies, and a
-# packaged varnosk-calc that computes.
-#   check_package.sh CPACK BUILD_DIR VERSION
+# Checks what a user gets from the Debian package: its control fields and dependencies, every
+# file where Debian puts it with the right modes, and then a real dpkg install into a scratch
+# root (a database of its own, nothing of the system touched): the programs compute, the manual
+# pages open, and removing the package takes every file away again.
+#   check_package.sh PACKAGE VERSION
 set -euo pipefail
-cpack=$1
-build_dir=$2
-version=$3
+deb=$1
+version=$2
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -15,34 +15,74 @@ fail() {
     exit 1
 }
 
-if ! "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log"
-    fail "cpack -G DEB failed"
-fi
-deb="$scratch/varnosk_${version}_amd64.deb"
-[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(cd "$scratch" && ls ./*.deb 2>/dev/null)"
-
-[ "$(dpkg-deb -f "$deb" Package)" = varnosk ] || fail "package name $(dpkg-deb -f "$deb" Package)"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = varnosk ] || fail "package name $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "version $(field Version)"
+[ "$(field Section)" = math ] || fail "section $(field Section)"
+[ -n "$(field Homepage)" ] || fail "no Homepage field"
+depends=$(field Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-qpa-plugins; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "Depends lacks $needed: $depends"
 done
 
+# Where Debian puts each file; the manual pages and the changelog compressed.
+files=(usr/bin/varnosk usr/bin/varnosk-calc
+    usr/share/man/man1/varnosk.1.gz usr/share/man/man1/varnosk-calc.1.gz
+    usr/share/applications/io.github.varnosk.varnosk.desktop
+    usr/share/metainfo/io.github.varnosk.varnosk.metainfo.xml
+    usr/share/icons/hicolor/scalable/apps/varnosk.svg
+    usr/share/doc/varnosk/copyright usr/share/doc/varnosk/changelog.Debian.gz)
 contents=$(dpkg-deb -c "$deb")
-for path in usr/bin/varnosk usr/bin/varnosk-calc usr/share/applications/varnosk.desktop \
-    usr/share/icons/hicolor/scalable/apps/varnosk.svg; do
+for path in "${files[@]}"; do
     grep -q " \./$path\$" <<<"$contents" || fail "the package lacks /$path"
 done
-for program in usr/bin/varnosk usr/bin/varnosk-calc; do
-    grep " \./$program\$" <<<"$contents" | grep -q '^-rwxr-xr-x' || fail "/$program is not executable"
+unexpected=$(grep -v '^-' <<<"$contents" | grep -v '^d' || true)
+[ -z "$unexpected" ] || fail "entries that are neither files nor folders: $unexpected"
+owners=$(awk '{print $2}' <<<"$contents" | sort -u)
+[ "$owners" = root/root ] || fail "owners other than root/root: $owners"
+while read -r mode _ _ _ _ path; do
+    case "$path" in
+        */) wanted=drwxr-xr-x ;;
+        ./usr/bin/*) wanted=-rwxr-xr-x ;;
+        *) wanted=-rw-r--r-- ;;
+    esac
+    [ "$mode" = "$wanted" ] || fail "$path has mode $mode, not $wanted"
+done <<<"$contents"
+
+# A real install into a scratch root. The package has no maintainer scripts, so dpkg runs
+# nothing there; the dependencies are the system's, outside this database.
+root=$scratch/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+run_dpkg() {
+    # --path-include: a slim system image excludes /usr/share/man and /usr/share/doc from
+    # installs; this install must lay every file of the package.
+    if ! dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --path-include="*" \
+        "$@" >"$scratch/dpkg.log" 2>&1; then
+        cat "$scratch/dpkg.log"
+        fail "dpkg $*"
+    fi
+}
+run_dpkg --install "$deb"
+for path in "${files[@]}"; do
+    [ -f "$root/$path" ] || fail "dpkg did not install /$path"
 done
-
-dpkg-deb -x "$deb" "$scratch/root"
-grep -Eq '^Exec=varnosk( |$)' "$scratch/root/usr/share/applications/varnosk.desktop" ||
+grep -Eq '^Exec=varnosk( |$)' "$root/usr/share/applications/io.github.varnosk.varnosk.desktop" ||
     fail "the desktop entry does not start varnosk"
-result=$(LC_ALL=C "$scratch/root/usr/bin/varnosk-calc" gps 22.53458 113.920587 22.5246 113.92195167)
-[ "$result" = $'1119.7950070891\t172.801392194187' ] || fail "packaged varnosk-calc printed '$result'"
+result=$(LC_ALL=C "$root/usr/bin/varnosk-calc" gps 22.53458 113.920587 22.5246 113.92195167)
+[ "$result" = $'1119.7950070891\t172.801392194187' ] || fail "installed varnosk-calc printed '$result'"
+for page in varnosk varnosk-calc; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>/dev/null |
+        grep -q "^NAME" || fail "man cannot show the installed $page(1)"
+done
+gzip -t "$root/usr/share/doc/varnosk/changelog.Debian.gz" || fail "the changelog is no gzip file"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$root/usr/share/doc/varnosk/copyright" || fail "the copyright file is not machine-readable"
 
-echo "$(basename "$deb"): $(wc -l <<<"$contents") entries; Depends: $depends"
+run_dpkg --purge varnosk
+left=$(cd "$root" && find . -path ./var -prune -o ! -type d -print)
+[ -z "$left" ] || fail "removing the package left: $left"
+[ ! -e "$root/var/lib/dpkg/info/varnosk.list" ] || fail "dpkg still lists the package"
+
+echo "$(basename "$deb"): $(wc -l <<<"$contents") entries, installed and removed; Depends: $depends"

@@ -11,7 +11,7 @@ windows_test_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64 fonts-wine li
                        libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1)
 test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
                x11-utils xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
-               "${windows_test_packages[@]}")
+               lintian appstream desktop-file-utils groff-base man-db "${windows_test_packages[@]}")
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;

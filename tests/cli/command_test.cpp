@@ -7,15 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "comma_locale.h"
 #include "support/process.h"
 
 namespace varnosk {
 namespace {
 
+using testing::commaLocale;
 using testing::ProcessResult;
 using testing::runProcess;
 
@@ -45,6 +46,17 @@ TEST(Command, PrintsTheWindowsDigits) {
              Invocation{{"triangle", " 200 ", "180", " 10"},
                         "38.650249457423\t116.030345875717\t53.9696541242827\n"},
              Invocation{{"triangle", "1E-100", "1E-100", "10"}, "1.74311485495317E-101\t180\t0\n"},
+             // Entry rounds twice, to extended and then to a double: -47.1381926 is stored as the
+             // neighbour of its nearest double, and 75.721584 too.
+             Invocation{{"gps", "-47.1391567", "95.3874470", "-47.1381926", "95.3865574"},
+                        "126.712204841072\t327.885054849761\n"},
+             Invocation{{"triangle", "75.721584", "29.250275", "154.5424"},
+                        "102.902760366329\t161.560539832568\t7.01813983256787\n"},
+             // Display takes 18 digits from an extended product, which turns ...499.4x into ...500.
+             Invocation{{"triangle", "837", "920", "14.434"},
+                        "235.586472424832\t62.3249771015021\t103.241022898498\n"},
+             Invocation{{"gps", "41.0839", "-170.9288", "40.1253", "-170.1610"},
+                        "124890.937645712\t148.69605226143\n"},
          }) {
         const ProcessResult result = calc(row.args);
         EXPECT_EQ(result.exitCode, 0) << row.args[1] << ' ' << result.err;
@@ -100,6 +112,8 @@ TEST(Command, HelpAndVersion) {
     const ProcessResult help = calc({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("varnosk-calc gps LAT1 LON1 LAT2 LON2"), std::string::npos);
+    EXPECT_NE(help.out.find("comma-separated (CSV)"), std::string::npos);
+    EXPECT_NE(help.out.find("distance_m,bearing_deg or c,angle_B,angle_C"), std::string::npos);
     const ProcessResult version = calc({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "varnosk-calc 1.0.0\n");
@@ -154,39 +168,20 @@ TEST(Batch, ExitsZeroWhenEveryLineComputes) {
     EXPECT_EQ(calc({"gps"}, "").out, "");
 }
 
-// A locale with "," as its separator, compiled into a private folder so that the test needs
-// nothing installed system-wide.
-class CommaLocale : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        folder_ = std::filesystem::temp_directory_path() / "varnosk-locales";
-        std::filesystem::create_directories(folder_);
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' 2>/dev/null";
-        std::system(command.c_str());
-    }
-
-    std::vector<std::string> environment(const std::string& variable) const {
-        return {"LOCPATH=" + folder_.string(), variable + "=de_DE.UTF-8"};
-    }
-
-    static inline std::filesystem::path folder_;
-};
-
-TEST_F(CommaLocale, ReadsAndWritesTheLocalesSeparator) {
-    ASSERT_TRUE(std::filesystem::exists(folder_ / "de_DE.UTF-8")) << "localedef made no locale";
+TEST(CommaLocale, ReadsAndWritesTheLocalesSeparator) {
+    ASSERT_FALSE(commaLocale("LANG").empty()) << "localedef made no locale";
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const std::vector<std::string> environment = commaLocale(variable);
         const ProcessResult result =
-            calc({"gps", "22,53458", "113,920587", "22,5246", "113,92195167"}, {},
-                 environment(variable));
+            calc({"gps", "22,53458", "113,920587", "22,5246", "113,92195167"}, {}, environment);
         EXPECT_EQ(result.out, "1119,7950070891\t172,801392194187\n") << variable;
         // the other mark is not a number there
-        EXPECT_EQ(calc({"triangle", "22.5", "1", "1"}, {}, environment(variable)).err,
+        EXPECT_EQ(calc({"triangle", "22.5", "1", "1"}, {}, environment).err,
                   "'22.5' is not a valid floating point value.\n")
             << variable;
     }
     // LC_ALL wins over LANG
-    std::vector<std::string> both = environment("LANG");
+    std::vector<std::string> both = commaLocale("LANG");
     both.push_back("LC_ALL=C");
     EXPECT_EQ(calc({"triangle", "3", "4", "90"}, {}, both).out,
               "5.00000000000001\t36.8698976458439\t53.1301023541557\n");

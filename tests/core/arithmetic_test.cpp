@@ -4,7 +4,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "numeric/constants.h"
@@ -19,28 +18,11 @@ using testing::bitsOf;
 constexpr extended infinity = std::numeric_limits<extended>::infinity();
 constexpr extended nan = std::numeric_limits<extended>::quiet_NaN();
 
-// Significand and biased exponent of an extended value, as the x87 unit stores it.
-struct ExtendedBits {
-    std::uint64_t significand;
-    unsigned exponent;
-};
-
-ExtendedBits bitsOf(extended value) {
-    unsigned char bytes[sizeof(extended)];
-    std::memcpy(bytes, &value, sizeof bytes);
-    ExtendedBits bits{};
-    std::memcpy(&bits.significand, bytes, 8);
-    bits.exponent = (bytes[8] | bytes[9] << 8) & 0x7FFF;
-    return bits;
-}
-
 TEST(Constants, HaveTheirExactBits) {
-    EXPECT_EQ(testing::bitsOf(piOfConversion), 0x400921FB54442D28u);
-    EXPECT_EQ(testing::bitsOf(piOfDistance), 0x400921FB4D12D84Au);
-    EXPECT_EQ(bitsOf(oneOver180).significand, 0xB60B60B60B60B60Bu);
-    EXPECT_EQ(bitsOf(oneOver180).exponent, 0x3FF7u);
-    EXPECT_EQ(bitsOf(oneOverPiOfDistance).significand, 0xA2F9839CF27B4031u);
-    EXPECT_EQ(bitsOf(oneOverPiOfDistance).exponent, 0x3FFDu);
+    EXPECT_EQ(bitsOf(piOfConversion), 0x400921FB54442D28u);
+    EXPECT_EQ(bitsOf(piOfDistance), 0x400921FB4D12D84Au);
+    EXPECT_EQ(bitsOf(oneOver180), "3FF7 B60B60B60B60B60B");
+    EXPECT_EQ(bitsOf(oneOverPiOfDistance), "3FFD A2F9839CF27B4031");
     // Each reciprocal is the nearest extended value, as one correctly rounded division gives.
     volatile extended one = 1;
     EXPECT_EQ(oneOver180, one / 180);

@@ -50,7 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{0.00009999999999999999, "0.0001"},
         // only the 16th digit decides, not the digits after it
         Shown{1.0000000000000049, "1"}, Shown{2.0000000000000049, "2"},
-        Shown{1.23456789012344999, "1.23456789012345"}));
+        Shown{1.23456789012344999, "1.23456789012345"},
+        // The 18 digits come from a product rounded to 64 bits before it is rounded to an
+        // integer: a tail of ...499.4x becomes ...499.5 and then ...500, and the 16th digit
+        // rounds up. Exactly, these would show ...502, ...711, ...843 and ...241.
+        Shown{0x1.f2998d9837339p+5, "62.3249771015021"},
+        Shown{0x1.e7daf0098ca22p+16, "124890.937645712"},
+        // the same where the power of ten is beyond 10^27, computed exactly
+        Shown{0x1.a4d7c2eb2e851p-86, "2.12471325658844E-26"},
+        Shown{0x1.8ff64d597951p+271, "5.92799350159242E81"}));
 
 TEST(Display, UsesTheGivenSeparator) {
     EXPECT_EQ(floatToText(1119.795007089104, ','), "1119,7950070891");

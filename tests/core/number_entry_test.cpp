@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "numeric/number_text.h"
@@ -47,9 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"1e0000000000000000000000003", '.', 1000},
         // the locale's separator
         Accepted{"22,53458", ',', 22.53458}, Accepted{"1,5E1", ',', 15},
-        // the double nearest the text, also for long digit strings and near halfway points
+        // the extended value nearest the text, then the double nearest that
         Accepted{"0.1", '.', 0.1}, Accepted{"9007199254740993", '.', 9007199254740992.0},
-        Accepted{"9007199254740993.0000000000000000000001", '.', 9007199254740994.0},
+        // digits are read four at a time where four stand together, and leading zeros beyond 19
+        // digits take the exact path to the same value
+        Accepted{"12345678.87654321", '.', 12345678.87654321},
+        Accepted{"1234567890123456789", '.', 1234567890123456789.0},
+        Accepted{"0000000000000000000001.5", '.', 1.5},
+        Accepted{"0.00000000000000000000000000000000000000000000000000125", '.', 1.25e-51},
         Accepted{"1.7976931348623157E308", '.', DBL_MAX},
         Accepted{"2.2250738585072014e-308", '.', DBL_MIN},
         Accepted{"4.9406564584124654e-324", '.', 4.9406564584124654e-324},
@@ -58,6 +64,68 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"1E-400", '.', 0}, Accepted{"-1E-400", '.', -0.0},
         Accepted{"0.00000000000000000000000000000000000000000000000000000000000000001E-4990", '.',
                  0}));
+
+// The text is rounded twice: to the extended value nearest it, then to a double. Where the first
+// rounding lands on or across a halfway point between doubles, the result is the neighbour of the
+// double nearest the text.
+class TwoRoundings : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(TwoRoundings, GiveTheNeighbourOfTheNearestDouble) {
+    const Accepted& row = GetParam();
+    const double stored = readNumber(row.text, row.separator);
+    EXPECT_EQ(bitsOf(stored), bitsOf(row.value)) << std::hexfloat << row.text << " read " << stored;
+    EXPECT_NE(bitsOf(stored), bitsOf(std::strtod(row.text, nullptr))) << "not a two-rounding row";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, TwoRoundings,
+    ::testing::Values(
+        // short texts: 19 digits at most and a power of ten up to 10^27
+        Accepted{"-47.1381926", '.', -0x1.791b04b8cc64cp+5},
+        Accepted{"88.2783023", '.', 0x1.611cfb47339b4p+6},
+        Accepted{"-4.2590808", '.', -0x1.1094c7a2c1608p+2},
+        // the extended value lands exactly halfway, and the tie goes to the even double
+        Accepted{"9007199254740993.0000000000000000000001", '.', 0x1p53},
+        // long digit strings and powers of ten beyond 10^27, rounded exactly
+        Accepted{"3584535349898179783553787e38", '.', 0x1.be21e2ab012acp+207},
+        Accepted{"344650475056075888579005e-34", '.', 0x1.2f28633697ee4p-35},
+        Accepted{"2013067615919831610071e55", '.', 0x1.640c78b22cf44p+253}));
+
+// The extended values themselves, against the compiler's own reading of the same decimal.
+TEST(NumberEntry, GivesTheExtendedValueNearestTheText) {
+    struct Row {
+        const char* text;
+        extended value;
+    };
+    const Row rows[] = {
+        {"0.1", 0.1L},
+        {"22.53458", 22.53458L},
+        {"-113.92195167", -113.92195167L},
+        {"1234567890123456789", 1234567890123456789.0L},  // 19 digits: exact
+        {"12345678901234567891", 12345678901234567891.0L},
+        {"123456789012345678901234567890E-10", 12345678901234567890.123456789L},
+        {"1E-27", 1E-27L},
+        {"1E-28", 1E-28L},
+        {"2.5E300", 2.5E300L},
+        {"1.18973149535723176502e4932", 1.18973149535723176502e4932L},  // the largest
+        {"1E-4940", 1E-4940L},                                          // subnormal in extended
+        {"3.7E-4951", 3.7E-4951L},  // the smallest subnormal, 2^-16445
+        {"1.8E-4951", 0.0L},        // below half of it
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(bitsOf(textToFloat(row.text, '.')), bitsOf(row.value)) << row.text;
+    }
+}
+
+TEST(NumberEntry, RejectsDigitsThatAccumulateBeyondTheExtendedRange) {
+    // 10^4932 is still an extended value, 10^4933 is not; the exponent cannot bring it back.
+    const std::string largest = "1" + std::string(4932, '0');
+    EXPECT_EQ(readNumber(largest + "E-4921", '.'), 1e11);
+    EXPECT_EQ(textToFloat("0." + largest + "E4900", '.'), 1E4899L);
+    for (const std::string& text : {largest + "0E-4921", largest + ".0", "." + largest + "0"}) {
+        EXPECT_THROW_MSG(textToFloat(text, '.'), EConvertError, notANumber(text));
+    }
+}
 
 struct Rejected {
     const char* text;
@@ -79,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Rejected{"22.53458", ','}, Rejected{"1.5.", '.'}, Rejected{"--1", '.'},
                       Rejected{"1e5e", '.'}, Rejected{"1e5.", '.'}, Rejected{"0x10", '.'},
                       Rejected{"inf", '.'}, Rejected{"NAN", '.'}, Rejected{"1e 5", '.'},
+                      // characters next to the digits in the code table, inside a group of four
+                      Rejected{"1234:678", '.'}, Rejected{"12/45678", '.'},
+                      Rejected{"1.2345\xFA"
+                               "78",
+                               '.'},
                       Rejected{"\xC2\xA0"
                                "1",
                                '.'},

@@ -1,16 +1,20 @@
 // Batch mode on arbitrary bytes: exactly one output line for each input line, in order. A blank
 // or "#" line comes back as it was, a too long one as its ERROR line; any other line gives
 // either the tool's results, each a well-formed display text, or "ERROR", a tab and a message,
-// that message also reported on the error stream under the line's number. The run reports
-// success exactly when no line failed.
+// that message also reported on the error stream under the line's number. A comma-separated
+// line answers in commas, its message quoted as a CSV field, and the first line that holds
+// fields may instead give the header of the result columns. The run reports success exactly
+// when no line failed.
 //
 // Input: a byte whose lowest bit picks the triangle tool over gps and whose next bit picks ","
 // over "." as the separator, then the stream.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch.h"
+#include "batch_fields.h"
 #include "calc_tools.h"
 #include "display_layout.h"
 #include "fuzz_check.h"
@@ -21,16 +25,52 @@ namespace varnosk::fuzz {
 namespace {
 
 const std::string errorPrefix = "ERROR\t";
+const std::string csvErrorPrefix = "ERROR,\"";
+
+// The message of an ERROR line in the given format, or nullopt when the line is none.
+std::optional<std::string> errorMessage(std::string_view result, cli::LineFormat format) {
+    if (format == cli::LineFormat::blankSeparated) {
+        if (result.substr(0, errorPrefix.size()) != errorPrefix) {
+            return std::nullopt;
+        }
+        return std::string(result.substr(errorPrefix.size()));
+    }
+    if (result.substr(0, csvErrorPrefix.size()) != csvErrorPrefix) {
+        return std::nullopt;
+    }
+    // One quoted field to the end of the line, quotes inside doubled.
+    std::string message;
+    const std::string_view quoted = result.substr(csvErrorPrefix.size());
+    FUZZ_REQUIRE(!quoted.empty() && quoted.back() == '"',
+                 "unclosed message in " + std::string(result));
+    for (std::size_t at = 0; at + 1 < quoted.size(); ++at) {
+        message += quoted[at];
+        if (quoted[at] == '"') {
+            FUZZ_REQUIRE(at + 2 < quoted.size() && quoted[at + 1] == '"',
+                         "lone quote in " + std::string(result));
+            ++at;
+        }
+    }
+    return message;
+}
+
+std::string headerOf(const cli::CalcTool& tool) {
+    std::string header;
+    for (std::string_view column : tool.results) {
+        header += (header.empty() ? "" : ",") + std::string(column);
+    }
+    return header;
+}
 
 std::string where(std::size_t index, std::string_view input, std::string_view output) {
     return "line " + std::to_string(index + 1) + ": " + quoted(input) + " gave " + quoted(output);
 }
 
-void checkResults(const cli::CalcTool& tool, char separator, std::string_view output,
-                  const std::string& context) {
+void checkResults(const cli::CalcTool& tool, char separator, char fieldSeparator,
+                  std::string_view output, const std::string& context) {
     std::size_t count = 0;
     for (;;) {
-        const std::size_t tab = output.find('\t');
+        const std::size_t tab = output.find(fieldSeparator);
         DisplayedNumber number;
         const std::string problem = readDisplay(output.substr(0, tab), separator, number);
         FUZZ_REQUIRE(problem.empty(), problem + " in " + context);
@@ -59,24 +99,45 @@ void checkBatch(const cli::CalcTool& tool, char separator, std::string_view inpu
                      std::to_string(results.size()) + " output lines: " + quoted(output));
     std::size_t failures = 0;
     std::size_t reported = 0;  // how far the error stream has been matched
+    bool casesSeen = false;
+    cli::LineFormat format = cli::LineFormat::blankSeparated;  // of the last line with a case
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::string_view line = lines[k];
+        std::string_view line = lines[k];
+        if (k == 0 && line.starts_with("\xEF\xBB\xBF")) {
+            line.remove_prefix(3);
+        }
         const std::string_view result = results[k];
         const std::string context = where(k, line, result);
-        if (line.size() > cli::LineReader::defaultMaxLength) {
-            FUZZ_REQUIRE(result == "ERROR\tline is longer than 1048576 bytes", context);
+        std::optional<std::string> message;
+        if (lines[k].size() > cli::LineReader::defaultMaxLength) {
+            message = errorMessage(result, format);
+            FUZZ_REQUIRE(message == "line is longer than 1048576 bytes", context);
+            casesSeen = true;
         } else if (line.empty() || line.front() == '#') {
             FUZZ_REQUIRE(result == line, context);
             continue;
-        } else if (result.substr(0, errorPrefix.size()) != errorPrefix) {
-            checkResults(tool, separator, result, context);
-            continue;
+        } else {
+            const bool first = !casesSeen;
+            casesSeen = true;
+            if (cli::formatOf(line, separator) == cli::LineFormat::commaSeparated) {
+                format = cli::LineFormat::commaSeparated;
+                if (first && result == headerOf(tool)) {
+                    continue;
+                }
+            } else {
+                format = cli::LineFormat::blankSeparated;
+            }
+            message = errorMessage(result, format);
+            if (!message) {
+                checkResults(tool, separator,
+                             format == cli::LineFormat::commaSeparated ? ',' : '\t', result,
+                             context);
+                continue;
+            }
         }
         ++failures;
-        const std::string_view message = result.substr(errorPrefix.size());
-        FUZZ_REQUIRE(!message.empty(), context);
-        const std::string report =
-            "line " + std::to_string(k + 1) + ": " + std::string(message) + "\n";
+        FUZZ_REQUIRE(!message->empty(), context);
+        const std::string report = "line " + std::to_string(k + 1) + ": " + *message + "\n";
         const std::size_t at = errors.find(report, reported);
         FUZZ_REQUIRE(at != std::string::npos, context + " not reported in " + quoted(errors));
         reported = at + report.size();

@@ -26,6 +26,9 @@ std::string quoted(std::string_view bytes);
 // A double in a failure report: its shortest round-tripping digits and its bit pattern.
 std::string bitsOf(double value);
 
+// An extended value in a failure report: sign and exponent, then the significand, in hexadecimal.
+std::string extendedBitsOf(long double value);
+
 }  // namespace varnosk::fuzz
 
 // `detail` is any expression giving a std::string; it is only evaluated when the check fails.

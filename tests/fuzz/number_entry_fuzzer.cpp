@@ -4,8 +4,11 @@
 // - the text is a number exactly when an independent reading of the entry syntax accepts it,
 //   its exponent stays within the 500 rule and its value within the extended range; otherwise
 //   the failure is EConvertError quoting the whole text;
-// - an accepted value is the one glibc's correctly rounded strtod gives for the same decimal,
-//   once stored as a double (overflowing exactly when strtod does);
+// - the digits, accumulated as one integer, make no number when that integer lies beyond the
+//   extended range, whatever the exponent;
+// - an accepted value is the extended value that glibc's correctly rounded strtold gives for the
+//   same decimal, bit for bit, and storing it gives that value rounded to a double (overflowing
+//   exactly when that rounding does);
 // - the first 8 bytes after the separator byte, read as a finite double x, survive the trip
 //   through the display and back: the text read back shows as the same text.
 
@@ -24,10 +27,16 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A number text in the C library's syntax: the whole value, and its digits alone as an integer.
+struct LibraryText {
+    std::string value;
+    std::string digits;
+};
+
 // The text in the C library's syntax when it is a number by the entry rules (range aside),
 // nothing otherwise. Walks the text from both ends: the blanks go first, then the optional
 // exponent is split off at the last "E" or "e", and what stays must be a signed decimal.
-std::optional<std::string> asLibraryText(std::string_view text, char separator) {
+std::optional<LibraryText> asLibraryText(std::string_view text, char separator) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return std::nullopt;
@@ -74,15 +83,19 @@ std::optional<std::string> asLibraryText(std::string_view text, char separator) 
     if (whole.empty() && mark == std::string_view::npos) {
         return std::nullopt;  // neither a digit nor the separator before the exponent
     }
-    return sign + "0" + std::string(whole) + "." + std::string(fraction) + "e" + exponent;
+    std::string digits = "0";
+    digits.append(whole).append(fraction);
+    std::string value = sign;
+    value.append("0").append(whole).append(".").append(fraction).append("e").append(exponent);
+    return LibraryText{value, digits};
 }
 
 void checkEntry(std::string_view text, char separator) {
-    const std::optional<std::string> library = asLibraryText(text, separator);
+    const std::optional<LibraryText> library = asLibraryText(text, separator);
     // glibc's conversions are correctly rounded; the C locale is in force in the fuzzers.
-    const long double wide = library ? std::strtold(library->c_str(), nullptr) : 0;
-    const bool beyondExtended = std::isinf(wide);
-    const double nearest = library ? std::strtod(library->c_str(), nullptr) : 0;
+    const long double wide = library ? std::strtold(library->value.c_str(), nullptr) : 0;
+    const bool beyondExtended =
+        std::isinf(wide) || (library && std::isinf(std::strtold(library->digits.c_str(), nullptr)));
 
     std::optional<extended> value;
     try {
@@ -99,20 +112,24 @@ void checkEntry(std::string_view text, char separator) {
     if (!value) {
         return;
     }
+    FUZZ_REQUIRE(extendedBitsOf(*value) == extendedBitsOf(wide),
+                 quoted(text) + " read as " + extendedBitsOf(*value) + ", nearest extended " +
+                     extendedBitsOf(wide));
 
+    const double twice = static_cast<double>(wide);  // the second rounding
     std::optional<double> stored;
     try {
         stored = store(*value);
     } catch (const EOverflow&) {
     }
-    if (std::isinf(nearest)) {
+    if (std::isinf(twice)) {
         FUZZ_REQUIRE(!stored, quoted(text) + " stored as " + bitsOf(stored.value_or(0)) +
                                   ", expected an overflow");
         return;
     }
-    FUZZ_REQUIRE(stored && std::memcmp(&*stored, &nearest, sizeof nearest) == 0,
+    FUZZ_REQUIRE(stored && std::memcmp(&*stored, &twice, sizeof twice) == 0,
                  quoted(text) + " stored as " + (stored ? bitsOf(*stored) : "an overflow") +
-                     ", nearest double " + bitsOf(nearest));
+                     ", expected " + bitsOf(twice));
 }
 
 // The display of a value read back from its own display is that display again. Only the largest

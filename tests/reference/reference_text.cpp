@@ -1,12 +1,19 @@
 #include "reference_text.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <string>
 
 namespace varnosk::reference {
 
 namespace {
+
+constexpr mpfr_prec_t extendedBits = 64;
+// Up to 19 digits the accumulated integer is exact, and up to 10^27 so is a power of ten: the
+// rule leaves nothing free there. Beyond, the last extended bit is ours to choose, and the
+// product takes the extended value nearest the text.
+constexpr std::size_t fixedDigits = 19;
+constexpr long fixedPower = 27;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -16,12 +23,105 @@ bool isDigit(char c) {
     throw Failure("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-// The decimal text "<digits>e<exponent>" rounded to `precision` bits in `format`'s range.
-// Returns false when the value overflows that range.
-bool roundDecimal(mpfr_ptr target, const std::string& decimal, Format format) {
-    const int ternary = mpfr_strtofr(target, decimal.c_str(), nullptr, 10, MPFR_RNDN);
-    fitToRange(target, ternary, format);
-    return !mpfr_inf_p(target);
+// An MPFR number of the extended precision, freed on every path out.
+class Wide {
+  public:
+    Wide() { mpfr_init2(value_, extendedBits); }
+    ~Wide() { mpfr_clear(value_); }
+    Wide(const Wide&) = delete;
+    Wide& operator=(const Wide&) = delete;
+    mpfr_ptr get() { return value_; }
+
+  private:
+    mpfr_t value_;
+};
+
+// v <- v x 10 + digit for every digit, each operation rounded to extended as the unit does it.
+// False when v leaves the extended range.
+bool accumulate(mpfr_ptr v, const std::string& digits) {
+    mpfr_set_zero(v, 1);
+    for (const char c : digits) {
+        int ternary = mpfr_mul_ui(v, v, 10, MPFR_RNDN);
+        fitToRange(v, ternary, Format::extended);
+        ternary = mpfr_add_ui(v, v, static_cast<unsigned long>(c - '0'), MPFR_RNDN);
+        fitToRange(v, ternary, Format::extended);
+        if (mpfr_inf_p(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// v x 10^power or v / 10^-power with 10^|power| exact, one extended rounding.
+void scaleExactly(mpfr_ptr v, long power) {
+    mpfr_t ten;
+    mpfr_init2(ten, extendedBits);
+    mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(power < 0 ? -power : power), MPFR_RNDN);
+    const int ternary = power < 0 ? mpfr_div(v, v, ten, MPFR_RNDN) : mpfr_mul(v, v, ten, MPFR_RNDN);
+    fitToRange(v, ternary, Format::extended);
+    mpfr_clear(ten);
+}
+
+// The decimal exponent E of a finite non-zero x: 10^(E-1) <= |x| < 10^E, found by exact
+// comparisons with powers of ten.
+mpfr_exp_t decimalExponent(const Real& x) {
+    mpfr_t magnitude;
+    mpfr_t power;
+    mpfr_init2(magnitude, 64);
+    mpfr_abs(magnitude, x.raw(), MPFR_RNDN);
+    // 10^n exactly needs about 2.33 |n| bits beyond its power of two; doubles reach 10^-324.
+    mpfr_init2(power, 1200);
+    // log10(2) = 0.30103: a first guess, then a step at a time.
+    mpfr_exp_t exponent =
+        static_cast<mpfr_exp_t>(std::floor(static_cast<double>(mpfr_get_exp(magnitude)) * 0.30103));
+    const auto powerOfTen = [&](mpfr_exp_t n) {  // 10^n, exact for n >= 0, else 1/10^-n
+        if (n >= 0) {
+            mpfr_ui_pow_ui(power, 10, static_cast<unsigned long>(n), MPFR_RNDN);
+        } else {
+            mpfr_ui_pow_ui(power, 10, static_cast<unsigned long>(-n), MPFR_RNDN);
+            mpfr_ui_div(power, 1, power, MPFR_RNDN);
+        }
+    };
+    // For negative powers the quotient is rounded; compare |x| x 10^-n with 1 instead, exactly.
+    const auto below = [&](mpfr_exp_t n) {  // |x| < 10^n
+        if (n >= 0) {
+            powerOfTen(n);
+            return mpfr_cmp(magnitude, power) < 0;
+        }
+        mpfr_ui_pow_ui(power, 10, static_cast<unsigned long>(-n), MPFR_RNDN);
+        mpfr_mul(power, power, magnitude, MPFR_RNDN);  // exact: 1200 bits hold it
+        return mpfr_cmp_ui(power, 1) < 0;
+    };
+    while (!below(exponent)) {
+        ++exponent;
+    }
+    while (below(exponent - 1)) {
+        --exponent;
+    }
+    mpfr_clear(power);
+    mpfr_clear(magnitude);
+    return exponent;
+}
+
+// |x| x 10^power with the power exact, rounded once to extended and then to an integer, ties to
+// even, as decimal digits.
+std::string eighteenDigits(const Real& x, mpfr_exp_t power) {
+    mpfr_t ten;
+    mpfr_t product;
+    mpfr_init2(ten, 1200);
+    mpfr_init2(product, 64);
+    mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(power < 0 ? -power : power), MPFR_RNDN);
+    if (power < 0) {
+        mpfr_div(product, x.raw(), ten, MPFR_RNDN);
+    } else {
+        mpfr_mul(product, x.raw(), ten, MPFR_RNDN);
+    }
+    mpfr_abs(product, product, MPFR_RNDN);
+    mpfr_rint(product, product, MPFR_RNDN);                                      // ties to even
+    const std::string digits = std::to_string(mpfr_get_ui(product, MPFR_RNDN));  // below 2^63
+    mpfr_clear(product);
+    mpfr_clear(ten);
+    return digits;
 }
 
 }  // namespace
@@ -82,29 +182,29 @@ Real readNumber(std::string_view text, char decimalSeparator) {
         notANumber(text);
     }
 
-    // Exact value: the digits as an integer times 10^(exponent - fraction digits).
-    const std::string decimal = (digits.empty() ? std::string("0") : digits) + "e" +
-                                std::to_string(exponent - fractionDigits);
-    mpfr_t wide;
-    mpfr_init2(wide, 64);
-    const bool withinExtended = roundDecimal(wide, decimal, Format::extended);
-    mpfr_clear(wide);
-    if (!withinExtended) {
+    const long power = exponent - fractionDigits;
+    Wide value;
+    if (!accumulate(value.get(), digits)) {
         notANumber(text);
     }
-    mpfr_t nearest;
-    mpfr_init2(nearest, 53);
-    const bool withinDouble = roundDecimal(nearest, decimal, Format::doublePrecision);
-    Real value;
-    mpfr_set(value.raw(), nearest, MPFR_RNDN);
-    mpfr_clear(nearest);
-    if (!withinDouble) {
-        throw Failure(overflowMessage);
+    const std::size_t significant =
+        digits.size() - std::min(digits.find_first_not_of('0'), digits.size());
+    if (significant <= fixedDigits && power >= -fixedPower && power <= fixedPower) {
+        scaleExactly(value.get(), power);
+    } else {
+        const std::string decimal = "0" + digits + "e" + std::to_string(power);
+        const int ternary = mpfr_strtofr(value.get(), decimal.c_str(), nullptr, 10, MPFR_RNDN);
+        fitToRange(value.get(), ternary, Format::extended);
+    }
+    if (mpfr_inf_p(value.get())) {
+        notANumber(text);
     }
     if (negative) {
-        mpfr_neg(value.raw(), value.raw(), MPFR_RNDN);
+        mpfr_neg(value.get(), value.get(), MPFR_RNDN);
     }
-    return value;
+    Real wide;
+    mpfr_set(wide.raw(), value.get(), MPFR_RNDN);  // exact: both hold 64 bits
+    return store(wide);                            // the second rounding, to a double
 }
 
 std::string displayText(const Real& value, char decimalSeparator) {
@@ -118,11 +218,14 @@ std::string displayText(const Real& value, char decimalSeparator) {
         return "0";
     }
 
-    // 18 digits, value = 0.d1...d18 x 10^exponent.
-    mpfr_exp_t exponent = 0;
-    char* rounded = mpfr_get_str(nullptr, &exponent, 10, 18, value.raw(), MPFR_RNDN);
-    std::string digits(rounded + (rounded[0] == '-' ? 1 : 0));
-    mpfr_free_str(rounded);
+    // 18 digits, value = 0.d1...d18 x 10^exponent: |value| x 10^(18 - exponent) rounded to
+    // extended, then to an integer, ties to even.
+    mpfr_exp_t exponent = decimalExponent(value);
+    std::string digits = eighteenDigits(value, 18 - exponent);
+    if (digits.size() == 19) {  // rounded up to 10^18
+        digits.pop_back();
+        ++exponent;
+    }
 
     // Half up on the 16th digit, carrying as far as it goes.
     bool carry = digits[15] >= '5';

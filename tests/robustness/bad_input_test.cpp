@@ -27,7 +27,7 @@ TEST(BadInput, EveryLineGivesItsResultOrItsErrorInOrder) {
         input += row.line + '\n';
         expectedOut += row.expected + '\n';
         if (row.fails) {
-            expectedErr += "line " + std::to_string(number) + ": " + row.expected.substr(6) + '\n';
+            expectedErr += "line " + std::to_string(number) + ": " + messageOf(row.expected) + '\n';
         }
     }
     const ProcessResult result = runProcess({calc, "gps"}, input);

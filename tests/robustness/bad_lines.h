@@ -21,6 +21,22 @@ inline std::string notANumber(const std::string& field) {
     return "ERROR\t'" + field + "' is not a valid floating point value.";
 }
 
+// The message that an ERROR line also reports on standard error: what follows "ERROR" and a
+// tab, or the quoted field that follows "ERROR" and a comma.
+inline std::string messageOf(const std::string& errorLine) {
+    if (errorLine.starts_with("ERROR\t")) {
+        return errorLine.substr(6);
+    }
+    std::string message;
+    for (std::size_t at = 7; at + 1 < errorLine.size(); ++at) {
+        message += errorLine[at];
+        if (errorLine[at] == '"') {
+            ++at;  // the second quote of a pair
+        }
+    }
+    return message;
+}
+
 inline std::vector<BadLine> badLines() {
     using namespace std::string_literals;
     const std::string fieldCount = "ERROR\texpected 4 fields (LAT1 LON1 LAT2 LON2), found ";
@@ -28,8 +44,11 @@ inline std::vector<BadLine> badLines() {
         {"a good line", gpsExample, gpsExampleResults, false},
         {"tab-separated, CRLF", "22.53458\t113.920587\t22.5246\t113.92195167\r", gpsExampleResults,
          false},
+        // Where "." is the separator a comma separates fields, so a decimal comma splits the line.
         {"the other decimal mark", "22,53458 113.920587 22.5246 113.92195167",
-         notANumber("22,53458"), true},
+         "ERROR,\"expected 4 comma-separated fields (LAT1 LON1 LAT2 LON2), found 2\"", true},
+        {"comma-separated, a quote and a NUL in a field", "22.5,\"1\"\"2\0\",1,2"s,
+         "ERROR,\"'1\"\"2\0' is not a valid floating point value.\""s, true},
         {"NUL in a field", "22.53458\0 113.920587 22.5246 113.92195167"s, notANumber("22.53458\0"s),
          true},
         {"only NUL bytes", "\0\0\0"s, fieldCount + "1", true},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,6 +44,20 @@ inline std::uint64_t bitsOf(double value) {
     static_assert(sizeof bits == sizeof value);
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
+}
+
+// Sign, exponent and significand of an extended value as hexadecimal, "3FFB CCCCCCCCCCCCCCCD".
+inline std::string bitsOf(extended value) {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    std::memcpy(&significand, bytes, sizeof significand);
+    std::memcpy(&signAndExponent, bytes + sizeof significand, sizeof signAndExponent);
+    char text[24];
+    std::snprintf(text, sizeof text, "%04X %016llX", signAndExponent,
+                  static_cast<unsigned long long>(significand));
+    return text;
 }
 
 }  // namespace varnosk::testing

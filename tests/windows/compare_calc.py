@@ -47,6 +47,16 @@ FIXED_RUNS = [
     ("batch with a Ctrl+Z byte, which is data", ["gps"],
      b"1\t2\t3\t4\x1a\n22.53458\t113.920587\t22.5246\t113.92195167\n"),
     ("batch, last line without its line end", ["gps"], b"0 0 0 180"),
+    ("batch of comma-separated values with a header", ["gps"],
+     b"lat1,lon1,lat2,lon2\r\n22.53458,113.920587,22.5246,113.92195167\r\n\"1\",x,3,4\r\n"),
+]
+
+
+# The help text's sentences that differ on purpose (cli/help_notes*.cpp): Linux's, Windows'.
+HELP_DIFFERENCES = [
+    (b"The decimal separator follows LC_ALL, LC_NUMERIC or LANG.",
+     b"The decimal separator is the user's (Region settings)."),
+    (b"The manual page varnosk-calc(1) says more.\n", b""),
 ]
 
 
@@ -112,7 +122,10 @@ def compare(linux, windows, input_lines):
         except Failure as failure:
             problems.append(f"  {failure}")
             continue
-        found = differences(getattr(linux, stream), windows_text,
+        linux_text = getattr(linux, stream)
+        for linux_sentence, windows_sentence in HELP_DIFFERENCES:
+            linux_text = linux_text.replace(linux_sentence, windows_sentence)
+        found = differences(linux_text, windows_text,
                             input_lines if stream == "out" else [])
         if found:
             problems.append(f"  standard {stream}: {len(found)} line(s) differ; the first:")

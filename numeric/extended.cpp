@@ -1,0 +1,22 @@
+#include "extended.h"
+
+namespace varnosk {
+
+void throwDivisionFault(extended dividend, extended divisor) {
+    if (divisor == 0) {
+        if (dividend == 0) {
+            throw EInvalidOp();
+        }
+        throw EZeroDivide();
+    }
+    if (std::isinf(dividend)) {  // over infinity
+        throw EInvalidOp();
+    }
+    throw EOverflow();
+}
+
+void throwUnordered() {
+    throw EInvalidOp();
+}
+
+}  // namespace varnosk
