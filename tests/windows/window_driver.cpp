@@ -5,6 +5,7 @@
 // usage: window_driver check VARNOSK_EXE          the window, its keyboard, the boxes, the end
 //        window_driver show-mode N VARNOSK_EXE    started with show mode 3 (maximised) or 7
 //        window_driver comma VARNOSK_EXE          with "," as the user's decimal symbol
+//        window_driver density VARNOSK_EXE        on a screen of 120 pixels per inch
 //        window_driver smoke VARNOSK_EXE          starts, Enter gives the distance, closes
 //        window_driver screenshot VARNOSK_EXE OUT.bmp   the window after "Gps" and "Angle"
 //        window_driver hold                       keeps Wine's desktop up until it is ended
@@ -595,6 +596,65 @@ class DecimalSymbol {
     }
 };
 
+// The screen density that programs started while this object lives see; 96 again afterwards.
+class ScreenDensity {
+  public:
+    explicit ScreenDensity(DWORD density) { set(density); }
+    ~ScreenDensity() { set(96); }
+    ScreenDensity(const ScreenDensity&) = delete;
+    ScreenDensity& operator=(const ScreenDensity&) = delete;
+
+  private:
+    static void set(DWORD density) {
+        HKEY key = nullptr;
+        const bool set =
+            RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS &&
+            RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&density),
+                           sizeof density) == ERROR_SUCCESS;
+        if (key != nullptr) {
+            RegCloseKey(key);
+        }
+        check(set, "the screen density is now "s + std::to_string(density) + " pixels per inch");
+    }
+};
+
+// At 120 pixels per inch the font grows with the density, and when the height of its text
+// differs from 13 every component moves and grows by that ratio (edges rounded), fields as high
+// as their text plus 8, labels sized to their text; the outer size stays, scroll bars show what
+// no longer fits. The text height is read off a field, the rest must agree with it.
+void checkDensity(Program& program) {
+    RECT outer{};
+    GetWindowRect(program.window, &outer);
+    check(outer.right - outer.left == 447 && outer.bottom - outer.top == 259,
+          "the outer size stays 447 x 259 (seen "s + describe(outer) + ")");
+    const RECT field = clientBoundsOf(program.component("Edit1"), program.window);
+    const int text = field.bottom - field.top - 8;
+    check(text > 13, "the text is higher than 13 pixels ("s + std::to_string(text) + ")");
+    const auto scaled = [text](int value) { return MulDiv(value, text, 13); };
+    for (const Expected& expected : layout) {
+        const std::string name = expected.name;
+        const RECT bounds = clientBoundsOf(program.component(expected.name), program.window);
+        RECT wanted{scaled(expected.bounds.left), scaled(expected.bounds.top),
+                    scaled(expected.bounds.right), scaled(expected.bounds.bottom)};
+        if (name.rfind("Edit", 0) == 0) {
+            wanted.bottom = wanted.top + text + 8;
+        } else if (name.rfind("Label", 0) == 0) {
+            // sized to its text: only the corner and the height follow from the ratio
+            wanted.right = wanted.left + (bounds.right - bounds.left);
+            wanted.bottom = wanted.top + text;
+        }
+        check(EqualRect(&bounds, &wanted),
+              name + " at "s + describe(wanted) + " (seen "s + describe(bounds) + ")");
+    }
+    const RECT separator = clientBoundsOf(program.component("Label11"), program.window);
+    RECT client{};
+    GetClientRect(program.window, &client);
+    const LONG style = GetWindowLongW(program.window, GWL_STYLE);
+    check(separator.right - separator.left > 414 && (style & WS_VSCROLL) != 0,
+          "the separator grew with its text, and a vertical scroll bar shows the rest");
+}
+
 // With a decimal comma: the starting text "22.53458" is no number there, and numbers typed with
 // a comma are read and shown with it.
 void checkComma(Program& program) {
@@ -692,6 +752,10 @@ int main(int argc, char** argv) {
         const DecimalSymbol comma(",");
         return run(argv[2], -1, checkComma);
     }
+    if (command == "density" && argc == 3) {
+        const ScreenDensity density(120);
+        return run(argv[2], -1, checkDensity);
+    }
     if (command == "smoke" && argc == 3) {
         return run(argv[2], -1, smoke);
     }
@@ -700,7 +764,7 @@ int main(int argc, char** argv) {
         return run(argv[2], -1, [output](Program& program) { screenshot(program, output); });
     }
     std::fprintf(stderr,
-                 "usage: %s check|comma|smoke VARNOSK_EXE\n"
+                 "usage: %s check|comma|density|smoke VARNOSK_EXE\n"
                  "       %s show-mode N VARNOSK_EXE\n"
                  "       %s screenshot VARNOSK_EXE OUTPUT.bmp\n",
                  argv[0], argv[0], argv[0]);
