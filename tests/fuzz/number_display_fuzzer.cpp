@@ -37,9 +37,10 @@ long double shownMagnitude(const DisplayedNumber& number) {
 DisplayedNumber ruleDigits(double magnitude) {
     // Every double is a decimal of at most 767 significant digits: this expansion is exact.
     char exact[800];
-    const auto end =
-        std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, 770)
-            .ptr;
+    char* const end = std::to_chars(exact, exact + sizeof exact - 1, magnitude,
+                                    std::chars_format::scientific, 770)
+                          .ptr;
+    *end = '\0';  // for atoi on the exponent
     const char* const e = std::find(exact, end, 'e');
     const int exponent = std::atoi(e + 1) + 1;  // |x| = 0.d1d2... x 10^exponent
     // |x| x 10^(18 - exponent): the same digits with the exponent 17.
