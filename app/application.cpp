@@ -36,6 +36,8 @@ Application::Application(int& argc, char** argv, std::unique_ptr<MessageBoxes> b
           boxes_->showDomainErrorBox(programFileName_, QString::fromStdString(text));
       }) {
     setApplicationName(title_);
+    // Wayland matches the window to its desktop entry by this id; X11 by the entry's WM class.
+    setDesktopFileName(QStringLiteral("io.github.varnosk.varnosk"));
     setWindowIcon(applicationIcon());
 }
 

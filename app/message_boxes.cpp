@@ -1,15 +1,21 @@
 #include "message_boxes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 
-// Message texts quote what the user typed; they are shown as typed, never read as markup.
+// Message texts quote what the user typed; they are shown as typed, never read as markup. The
+// OK button carries its text alone: some desktops' styles would put a check mark on it.
 void runBox(QMessageBox& box) {
     box.setTextFormat(Qt::PlainText);
+    for (QAbstractButton* button : box.buttons()) {
+        button->setIcon(QIcon());
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -1,7 +1,8 @@
 // The computations, number entry and number display, each timed beside its floor in the same
 // binary: the floors are the same work with every check taken out (unchecked.h) or the standard
-// library's conversions alone. bench/run turns the pairs into ratios. GeographicLib's spherical
-// inverse problem is timed for context only.
+// library's conversions alone. The mathematical functions and the computations are also timed
+// beside the C library's long double functions (c_library_tools.h). bench/run turns the pairs
+// into ratios. GeographicLib's spherical inverse problem is timed for context only.
 //
 // Each benchmark walks through the same table of cases, so branches and the argument ranges of
 // the mathematical functions vary as they do on real input.
@@ -10,6 +11,7 @@
 #include <GeographicLib/Geodesic.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "c_library_tools.h"
 #include "cases.h"
 #include "numeric/exceptions.h"
+#include "numeric/math_functions.h"
 #include "numeric/number_text.h"
 #include "tools/gps.h"
 #include "tools/triangle.h"
@@ -44,6 +48,12 @@ struct Tables {
     std::vector<TriangleSides> triangles;
     std::vector<std::string> texts;  // every operand text of the GPS cases
     std::vector<double> results;     // every GPS result, for display
+    // Arguments for the functions on their own: angles of a turn either way for sine and
+    // cosine, the tangent of an angle within a right angle either way (the quotients a bearing
+    // takes) for the arctangent, and sines from -1 to 1 for the arcsine.
+    std::vector<double> angles;
+    std::vector<double> tangents;
+    std::vector<double> sines;
 };
 
 std::vector<std::string_view> splitSpaces(std::string_view line) {
@@ -110,6 +120,15 @@ Tables makeTables() {
         }
         tables.triangles.push_back(t);
     }
+    for (std::size_t i = 0; i < caseCount; ++i) {
+        // A fixed, well-spread sequence in [0, 1): the fractional parts of i times the golden
+        // ratio's conjugate.
+        const double unit = static_cast<double>(i) * 0.6180339887498949;
+        const double u = unit - static_cast<double>(static_cast<long long>(unit));
+        tables.angles.push_back((2 * u - 1) * 3.141592653589793);
+        tables.tangents.push_back(static_cast<double>(tanl((u - 0.5L) * 3.14159265358979L)));
+        tables.sines.push_back(2 * u - 1);
+    }
     return tables;
 }
 
@@ -167,6 +186,48 @@ void BM_GeographicLibSphere(benchmark::State& state) {
     });
 }
 
+// The same presses with the C library's long double functions in place of ours.
+void BM_GpsPairCLibrary(benchmark::State& state) {
+    gpsLoop(state, [](const GpsPoints& p) {
+        return CalcDistanceWithCLibrary(p.lon1, p.lat1, p.lon2, p.lat2) +
+               CalcBearingWithCLibrary(p.lon1, p.lat1, p.lon2, p.lat2);
+    });
+}
+
+template <typename Function>
+void functionLoop(benchmark::State& state, const std::vector<double>& arguments,
+                  Function function) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(function(arguments[i++ & (caseCount - 1)]));
+    }
+}
+
+void BM_Sine(benchmark::State& state) {
+    functionLoop(state, tables().angles, [](double x) { return math::sin(x); });
+}
+void BM_SineCLibrary(benchmark::State& state) {
+    functionLoop(state, tables().angles, [](double x) { return sinl(x); });
+}
+void BM_Cosine(benchmark::State& state) {
+    functionLoop(state, tables().angles, [](double x) { return math::cos(x); });
+}
+void BM_CosineCLibrary(benchmark::State& state) {
+    functionLoop(state, tables().angles, [](double x) { return cosl(x); });
+}
+void BM_Arctangent(benchmark::State& state) {
+    functionLoop(state, tables().tangents, [](double x) { return math::atan(x); });
+}
+void BM_ArctangentCLibrary(benchmark::State& state) {
+    functionLoop(state, tables().tangents, [](double x) { return atanl(x); });
+}
+void BM_Arcsine(benchmark::State& state) {
+    functionLoop(state, tables().sines, [](double x) { return math::asin(x); });
+}
+void BM_ArcsineCLibrary(benchmark::State& state) {
+    functionLoop(state, tables().sines, [](double x) { return asinl(x); });
+}
+
 template <typename Compute>
 void triangleLoop(benchmark::State& state, Compute compute) {
     const auto& cases = tables().triangles;
@@ -186,6 +247,11 @@ void BM_SolveTriangle(benchmark::State& state) {
 void BM_SolveTriangleFloor(benchmark::State& state) {
     triangleLoop(
         state, [](const TriangleSides& t) { return bench::uncheckedTriangle(t.a, t.b, t.angleA); });
+}
+void BM_SolveTriangleCLibrary(benchmark::State& state) {
+    triangleLoop(state, [](const TriangleSides& t) {
+        return SolveTriangleWithCLibrary(t.a, t.b, t.angleA);
+    });
 }
 
 void BM_ReadNumber(benchmark::State& state) {
@@ -241,6 +307,16 @@ BENCHMARK(BM_ReadNumberFloor);
 BENCHMARK(BM_FloatToText);
 BENCHMARK(BM_FloatToTextFloor);
 BENCHMARK(BM_GeographicLibSphere);
+BENCHMARK(BM_GpsPairCLibrary);
+BENCHMARK(BM_SolveTriangleCLibrary);
+BENCHMARK(BM_Sine);
+BENCHMARK(BM_SineCLibrary);
+BENCHMARK(BM_Cosine);
+BENCHMARK(BM_CosineCLibrary);
+BENCHMARK(BM_Arctangent);
+BENCHMARK(BM_ArctangentCLibrary);
+BENCHMARK(BM_Arcsine);
+BENCHMARK(BM_ArcsineCLibrary);
 
 }  // namespace
 

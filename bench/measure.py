@@ -140,6 +140,15 @@ CORE_PAIRS = [
     ("floatToText vs to_chars(17)", "BM_FloatToText", "BM_FloatToTextFloor", 1.0),
     ("GeographicLib sphere vs CalcDistance + CalcBearing", "BM_GeographicLibSphere",
      "BM_GpsPair", None),
+    ("CalcDistance + CalcBearing vs the same with the C library's functions", "BM_GpsPair",
+     "BM_GpsPairCLibrary", 1.0),
+    ("SolveTriangle vs the same with the C library's functions", "BM_SolveTriangle",
+     "BM_SolveTriangleCLibrary", 1.0),
+    ("sin vs sinl, angles from -pi to pi", "BM_Sine", "BM_SineCLibrary", 2.0),
+    ("cos vs cosl, angles from -pi to pi", "BM_Cosine", "BM_CosineCLibrary", 2.0),
+    ("atan vs atanl, tangents of angles up to a right angle", "BM_Arctangent",
+     "BM_ArctangentCLibrary", 2.0),
+    ("asin vs asinl, sines from -1 to 1", "BM_Arcsine", "BM_ArcsineCLibrary", 2.0),
 ]
 
 

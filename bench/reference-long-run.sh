@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Runs the comparison of the product with the MPFR reference over ten million seeded cases in
-# an optimised build, in both modes (correctly rounded functions, and the C library's values),
-# and prints the counts. It takes a while: here about 85 s per million cases on a shared core.
+# an optimised build and prints the counts. It takes a while: here about 85 s per million cases
+# on a shared core.
 #
 #   bench/reference-long-run.sh [build-dir] [cases] [seed]
 #
 # build-dir defaults to build/release (configured with the release preset when it is not yet);
-# cases to 10000000; seed to the one the ctest run uses. Exit status 1 when mode (b) differs
-# or a mode (a) difference is not explained by a last-bit difference of the C library.
+# cases to 10000000; seed to the one the ctest run uses. Exit status 1 when any case differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

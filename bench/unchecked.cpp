@@ -1,14 +1,19 @@
 #include "unchecked.h"
 
-#include <cmath>
-
+#include "numeric/arcsine.h"
+#include "numeric/arctangent.h"
 #include "numeric/constants.h"
+#include "numeric/sine_cosine.h"
 
 namespace varnosk::bench {
 
 namespace {
 
 using ld = long double;
+using math::correctlyRoundedArcsine;
+using math::correctlyRoundedArctangent;
+using math::correctlyRoundedCosine;
+using math::correctlyRoundedSine;
 
 double radiansOfDistance(ld degrees) {
     return static_cast<double>((degrees * piOfDistance) * oneOver180);
@@ -19,11 +24,12 @@ double degToRad(double degrees) {
 }
 
 double sineOfHalf(double angle) {
-    return static_cast<double>(sinl(static_cast<double>(angle * 0.5L)));
+    return static_cast<double>(correctlyRoundedSine(static_cast<double>(angle * 0.5L)));
 }
 
 double angleFromSine(ld sine) {
-    return static_cast<double>((asinl(static_cast<double>(sine)) * 180) * oneOverPiOfConversion);
+    return static_cast<double>((correctlyRoundedArcsine(static_cast<double>(sine)) * 180) *
+                               oneOverPiOfConversion);
 }
 
 }  // namespace
@@ -35,12 +41,12 @@ double uncheckedDistance(double lon1, double lat1, double lon2, double lat2) {
     const double deltaLambda = radiansOfDistance(static_cast<ld>(lon1) - lon2);
     const double a = sineOfHalf(deltaPhi);
     const double b = sineOfHalf(deltaLambda);
-    ld p = cosl(phi1) * cosl(phi2);
+    ld p = correctlyRoundedCosine(phi1) * correctlyRoundedCosine(phi2);
     p = p * b;
     p = p * b;
     const double h = static_cast<double>(p + static_cast<ld>(a) * a);
-    const double s = static_cast<double>(sqrtl(h));
-    return static_cast<double>(asinl(s) * 12756274.0L);
+    const double s = static_cast<double>(__builtin_sqrtl(h));
+    return static_cast<double>(correctlyRoundedArcsine(s) * 12756274.0L);
 }
 
 double uncheckedBearing(double lon1, double lat1, double lon2, double lat2) {
@@ -48,9 +54,10 @@ double uncheckedBearing(double lon1, double lat1, double lon2, double lat2) {
     const ld latitudeDifference = static_cast<ld>(lat1) - lat2;
     double theta = 90;
     if (latitudeDifference != 0) {
-        const ld scaled = cosl(degToRad(meanLatitude)) * (static_cast<ld>(lon1) - lon2);
+        const ld scaled =
+            correctlyRoundedCosine(degToRad(meanLatitude)) * (static_cast<ld>(lon1) - lon2);
         const double q = static_cast<double>(scaled / latitudeDifference);
-        theta = static_cast<double>((atanl(q) * 180) * oneOverPiOfDistance);
+        theta = static_cast<double>((correctlyRoundedArctangent(q) * 180) * oneOverPiOfDistance);
     }
     if (lat1 > lat2) {
         theta = static_cast<double>(theta + 180.0L);
@@ -64,13 +71,13 @@ double uncheckedBearing(double lon1, double lat1, double lon2, double lat2) {
 TriangleSolution uncheckedTriangle(double a, double b, double angleA) {
     const ld wideA = a;
     const ld wideB = b;
-    const ld k = cosl(degToRad(angleA));
+    const ld k = correctlyRoundedCosine(degToRad(angleA));
     const ld q = ((k * 2) * wideA) * wideB;
     const double m = static_cast<double>(((wideA * wideA) + (wideB * wideB)) - q);
-    const double c = static_cast<double>(sqrtl(m));
+    const double c = static_cast<double>(__builtin_sqrtl(m));
     const ld s = ((wideA + wideB) + c) * 0.5L;
     const double p = static_cast<double>(((s * (s - wideA)) * (s - wideB)) * (s - c));
-    const double area = static_cast<double>(sqrtl(p));
+    const double area = static_cast<double>(__builtin_sqrtl(p));
     const ld twiceArea = 2 * static_cast<ld>(area);
     const double angleB0 = angleFromSine((twiceArea / wideB) / c);
     const double angleC0 = angleFromSine((twiceArea / wideA) / c);

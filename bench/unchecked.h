@@ -1,8 +1,8 @@
 #pragma once
 // The computations with every check taken out: the same steps, the same constants and the same
-// rounding points (plain casts to double), but the C library's long double functions called
-// directly, plain division and plain comparisons. This is the floor the checked code is measured
-// against: what the arithmetic itself costs on this machine.
+// rounding points (plain casts to double), the same correctly rounded functions called without
+// their domain checks, plain division and plain comparisons. This is the floor the checked code
+// is measured against: what the arithmetic itself costs on this machine.
 
 #include "tools/triangle.h"
 

@@ -3,16 +3,18 @@
 
 usage: docs/make-screenshot.py [PATH_TO_VARNOSK]
 
-Without a path it builds the release preset's varnosk first. It runs the program under an Xvfb and
-openbox of its own (the real-window test's helpers), presses the buttons with the keyboard, and
-takes the window with its frame once two captures in a row agree. Needs `import` from
-imagemagick and installs it with apt-get when it is missing and we are root.
+Without a path it makes the Debian package as README.md says (the release preset without tests
+and benchmarks, then cpack), unpacks it into a scratch folder and takes the varnosk in it. It
+runs the program under an Xvfb and openbox of its own (the real-window test's helpers), presses
+the buttons with the keyboard, and takes the window with its frame from the screen's pixels once
+two captures in a row agree.
 """
 
+import glob
 import os
-import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -24,39 +26,40 @@ from xsession import Failure, XSession, wait_for  # noqa: E402
 OUTPUT = os.path.join(HERE, "varnosk.png")
 
 
-def ensure_import_tool():
-    if shutil.which("import"):
-        return
-    if os.geteuid() != 0:
-        raise Failure("`import` is missing: apt-get install imagemagick")
-    subprocess.run(["apt-get", "update", "-qq"], check=True)
+def packaged_varnosk(scratch):
+    """Builds the package, unpacks it into scratch, and returns the varnosk inside."""
     subprocess.run(
-        ["apt-get", "install", "-y", "-qq", "--no-install-recommends", "imagemagick"],
+        ["cmake", "--preset", "release", "-DVARNOSK_BUILD_TESTS=OFF", "-DVARNOSK_BUILD_BENCH=OFF"],
+        cwd=ROOT,
         check=True,
-        env={**os.environ, "DEBIAN_FRONTEND": "noninteractive"},
+        stdout=subprocess.DEVNULL,
     )
-
-
-def build_release():
+    subprocess.run(["cmake", "--build", "--preset", "release"], cwd=ROOT, check=True)
+    build = os.path.join(ROOT, "build", "release")
     subprocess.run(
-        ["cmake", "--preset", "release"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL
+        ["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", scratch],
+        check=True,
+        stdout=subprocess.DEVNULL,
     )
-    subprocess.run(
-        ["cmake", "--build", "--preset", "release", "--target", "varnosk"], cwd=ROOT, check=True
-    )
-    return os.path.join(ROOT, "build", "release", "app", "varnosk")
+    (package,) = glob.glob(os.path.join(scratch, "varnosk_*.deb"))
+    unpacked = os.path.join(scratch, "root")
+    subprocess.run(["dpkg-deb", "-x", package, unpacked], check=True)
+    print(f"taking the window of {os.path.basename(package)}")
+    return os.path.join(unpacked, "usr", "bin", "varnosk")
 
 
-def capture(x, geometry, path):
-    crop = f"{geometry.width}x{geometry.height}+{geometry.x}+{geometry.y}"
-    x.run(["import", "-window", "root", "-crop", crop, "+repage", "png:" + path])
-    with open(path, "rb") as picture:
-        return picture.read()
+def capture(x, geometry):
+    return x.screenshot().png(geometry)
 
 
 def main(argv):
-    varnosk = os.path.abspath(argv[1]) if len(argv) > 1 else build_release()
-    ensure_import_tool()
+    with tempfile.TemporaryDirectory(prefix="varnosk-package-") as scratch:
+        varnosk = os.path.abspath(argv[1]) if len(argv) > 1 else packaged_varnosk(scratch)
+        take_picture(varnosk)
+    return 0
+
+
+def take_picture(varnosk):
     with XSession() as x:
         env = dict(x.env, QT_FONT_DPI="96", QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
         process = x.launch("varnosk", [varnosk], env=env)
@@ -70,9 +73,8 @@ def main(argv):
         window = wait_for("the window", main_window, timeout=20)
         wait_for("the window to be active", lambda: x.active_window() == window, timeout=10)
         geometry = wait_for("the frame extents", lambda: x.outer_geometry(window), timeout=5)
-        scratch = OUTPUT + ".part"
         time.sleep(0.5)
-        before = capture(x, geometry, scratch)
+        before = capture(x, geometry)
         # "Gps" has the focus at start; Tab moves it to "Angle". The picture is taken once it
         # differs from the one before the presses and two captures in a row agree.
         x.key("Return", "Tab", "Return")
@@ -80,15 +82,15 @@ def main(argv):
         deadline = time.monotonic() + 10
         while True:
             time.sleep(0.3)
-            current = capture(x, geometry, scratch)
+            current = capture(x, geometry)
             if current == previous and current != before:
                 break
             if time.monotonic() > deadline:
                 raise Failure("the window did not settle within 10 s of the key presses")
             previous = current
-        os.replace(scratch, OUTPUT)
+        with open(OUTPUT, "wb") as picture:
+            picture.write(current)
         print(f"{OUTPUT}: {geometry}, frame included")
-    return 0
 
 
 if __name__ == "__main__":

@@ -4,7 +4,11 @@
 #include <limits>
 #include <utility>
 
+#include "arcsine.h"
+#include "arctangent.h"
 #include "constants.h"
+#include "sine_cosine.h"
+#include "tables/accurate_constants.h"
 
 namespace varnosk {
 
@@ -17,6 +21,9 @@ DomainErrorHook& domainErrorHook() {
 
 // A quiet NaN with its sign bit clear, so that a later square root lets it pass silently.
 constexpr extended quietNaN = std::numeric_limits<extended>::quiet_NaN();
+
+// pi/2 rounded to the nearest long double: the arctangent of infinity.
+constexpr extended halfPi = math::tables::halfPiTriple.hi;
 
 // 2^53: from here on a double has no fractional bits, and the functions give up on the angle.
 constexpr double trigonometricLimit = 9007199254740992.0;
@@ -41,29 +48,35 @@ DomainErrorHook setDomainErrorHook(DomainErrorHook hook) {
 namespace math {
 
 extended sin(double x) {
-    return beyondTrigonometricLimit(x) ? quietNaN : sinl(x);
+    return beyondTrigonometricLimit(x) ? quietNaN : correctlyRoundedSine(x);
 }
 
 extended cos(double x) {
-    return beyondTrigonometricLimit(x) ? quietNaN : cosl(x);
+    return beyondTrigonometricLimit(x) ? quietNaN : correctlyRoundedCosine(x);
 }
 
 extended atan(double x) {
-    return atanl(x);
+    if (std::isnan(x)) {
+        return x;
+    }
+    if (std::isinf(x)) {
+        return x > 0 ? halfPi : -halfPi;
+    }
+    return correctlyRoundedArctangent(x);
 }
 
 extended asin(double x) {
     if (!(std::fabs(x) <= 1.0)) {  // also NaN
         return domainError("asin");
     }
-    return asinl(x);
+    return correctlyRoundedArcsine(x);
 }
 
 extended sqrt(double x) {
     if (std::isnan(x) ? std::signbit(x) : x < 0) {
         return domainError("sqrt");
     }
-    return sqrtl(x);
+    return __builtin_sqrtl(x);  // the hardware root, correctly rounded
 }
 
 }  // namespace math

@@ -5,6 +5,11 @@
 // an extended result, which the caller keeps unrounded until it stores it. Outside its domain,
 // asin and sqrt report "<name>: DOMAIN error" through the installed hook and return a quiet NaN;
 // the computation then goes on, and only a later ordered comparison of the NaN ends it.
+//
+// Inside its domain each result is the exact value rounded once to the nearest extended number
+// (ties to even): sine, cosine, arctangent and arcsine are computed here (sine_cosine.h,
+// arctangent.h, arcsine.h), the square root is the hardware's. So the last bit, and every digit
+// shown from it, is the same whatever the compiler or C library.
 
 #include <functional>
 #include <string>

@@ -79,12 +79,16 @@ double TForm1::readField(const QLineEdit* field) const {
     return varnosk::readNumber(field->text().toStdString(), decimalSeparator_);
 }
 
-// A field that already shows the text is left alone, so its caret, selection and undo history
-// survive a command that changes nothing.
+// A field that already shows the text is left alone, so its caret, selection and undo step
+// survive a command that changes nothing. A new text shows from its start, the caret before
+// its first character, as the system's field shows a text set by the program: QLineEdit leaves
+// the caret at the end and scrolls a result longer than its field so that its first digits
+// are hidden.
 void TForm1::writeField(QLineEdit* field, double value) const {
     const QString text = QString::fromStdString(varnosk::floatToText(value, decimalSeparator_));
     if (field->text() != text) {
         field->setText(text);
+        field->setCursorPosition(0);
     }
 }
 

@@ -6,8 +6,17 @@
 // would run past their tabulated widths and into the fields beside them. Such a text is drawn
 // squeezed horizontally to fit instead, so nothing moves and nothing is cut off; a text that
 // fits is drawn as any label draws it.
+//
+// A run of dashes is the one text that squeezing spoils: smoothed into fewer pixels than it has
+// dashes, it becomes a grey band. It is drawn as a dashed line instead, one sharp dash in the
+// text colour for each "-", the label's width shared out evenly among them, with a pixel of the
+// background between neighbours; at 96 pixels per inch the separator's 138 dashes are then 3
+// pixels apart across its 414. The text itself stays, for screen readers and for anyone who
+// reads the label.
 
 #include <QLabel>
+#include <QRect>
+#include <QVector>
 
 class FittedLabel : public QLabel {
     Q_OBJECT
@@ -17,6 +26,10 @@ class FittedLabel : public QLabel {
 
     // The horizontal scale at which the text is drawn: 1, or less when it would not fit.
     qreal textScale() const;
+
+    // The rectangles in which a squeezed run of dashes is drawn, left to right; empty when the
+    // text is drawn as text.
+    QVector<QRect> dashes() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,20 +17,46 @@ using testing::DomainErrorRecorder;
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-TEST(MathFunctions, ComputeInExtendedInsideTheirDomains) {
+// pi/2 rounded to the nearest long double.
+constexpr long double halfPi = 0x1.921fb54442d1846ap+0L;
+
+TEST(MathFunctions, GiveTheCorrectlyRoundedExtendedValue) {
+    // Each value is the exact one rounded to 64 bits (from GNU MPFR); tests/functions compares
+    // the functions with MPFR on millions of arguments and on the hardest ones known.
+    struct Row {
+        extended (*function)(double);
+        double argument;
+        long double value;
+    };
     DomainErrorRecorder recorder;
-    EXPECT_EQ(math::sin(0.5), sinl(0.5L));
-    EXPECT_EQ(math::cos(0.5), cosl(0.5L));
-    EXPECT_EQ(math::atan(2), atanl(2.0L));
-    EXPECT_EQ(math::asin(1), asinl(1.0L));
-    EXPECT_EQ(math::asin(-1), -asinl(1.0L));
-    EXPECT_EQ(math::sqrt(2), sqrtl(2.0L));
-    EXPECT_EQ(math::atan(inf), asinl(1.0L));
-    EXPECT_EQ(math::atan(-inf), -asinl(1.0L));
+    for (const Row& row : {
+             Row{math::sin, 0.5, 0x7.abba1d12c17bfa2p-4L},
+             Row{math::cos, 0.5, 0xe.0a94032dbea7ceep-4L},
+             Row{math::atan, 2, 0x1.1b6e192ebbe446c6p+0L},
+             Row{math::atan, 1, 0xc.90fdaa22168c235p-4L},
+             Row{math::asin, 0.5, 0x8.60a91c16b9b2c23p-4L},
+             Row{math::asin, 1, halfPi},
+             Row{math::asin, -1, -halfPi},
+             Row{math::atan, inf, halfPi},
+             Row{math::atan, -inf, -halfPi},
+             // The double closest to a multiple of pi/2 below 2^53: 29 pi/2 + 6.2e-19.
+             Row{math::cos, 0x1.6c6cbc45dc8dep+5, -0xb.6b0dac64ce2178ap-64L},
+             Row{math::sin, 0x1.6c6cbc45dc8dep+5, 1},
+             Row{math::sin, 0x1p53 - 1, -0x3.922ed4e829f1d69cp-8L},
+             Row{math::cos, 0x1p53 - 1, -0xf.ff99fa2733e0d92p-4L},
+             Row{math::sin, 0x1p-1074, 0x1p-1074L},  // the smallest subnormal is its own sine
+             Row{math::cos, 1e-300, 1},
+             Row{math::sqrt, 2, 0x1.6a09e667f3bcc908p+0L},
+         }) {
+        EXPECT_EQ(row.function(row.argument), row.value) << std::hexfloat << row.argument;
+    }
+    // Zero keeps its sign; a NaN passes the arctangent.
+    for (extended (*function)(double) : {math::sin, math::atan, math::asin, math::sqrt}) {
+        EXPECT_TRUE(std::signbit(function(-0.0)));
+        EXPECT_EQ(function(-0.0), 0);
+        EXPECT_FALSE(std::signbit(function(0.0)));
+    }
     EXPECT_TRUE(std::isnan(math::atan(nan)));
-    // sqrt keeps the sign of zero and reports nothing for it.
-    EXPECT_TRUE(std::signbit(math::sqrt(-0.0)));
-    EXPECT_EQ(math::sqrt(-0.0), 0);
     EXPECT_TRUE(recorder.reports.empty());
 }
 
@@ -41,11 +67,9 @@ TEST(MathFunctions, SineAndCosineGiveUpSilentlyFromTwoToThe53) {
         EXPECT_TRUE(std::isnan(math::cos(x))) << x;
     }
     // Just below the limit the values are real ones.
-    for (double x : {9e15, -9e15, 0x1p53 - 1}) {
-        EXPECT_EQ(math::sin(x), sinl(x)) << x;
-        EXPECT_EQ(math::cos(x), cosl(x)) << x;
-        EXPECT_LE(std::fabs(math::sin(x)), 1) << x;
-    }
+    EXPECT_EQ(math::sin(9e15), 0x2.32593a71d9e6b6ap-4L);
+    EXPECT_EQ(math::sin(-9e15), -0x2.32593a71d9e6b6ap-4L);
+    EXPECT_EQ(math::cos(-9e15), 0xf.d9369da55f781e6p-4L);
     EXPECT_TRUE(recorder.reports.empty());
     // The NaN they give passes a later square root without a report.
     EXPECT_TRUE(std::isnan(math::sqrt(static_cast<double>(math::cos(1e16)))));

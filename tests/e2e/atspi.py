@@ -84,6 +84,11 @@ class AccessibilityBus:
         reply = self._call(*node, ACCESSIBLE + ".GetRoleName")
         return reply[0] if reply else None
 
+    def extents(self, node):
+        """x, y, width and height of node on the screen."""
+        reply = self._call(*node, "org.a11y.atspi.Component.GetExtents", "0")
+        return tuple(reply[0]) if reply else None
+
     def find_windows(self, name):
         """The top-level accessibles named name, of every registered application."""
         return [
@@ -95,8 +100,12 @@ class AccessibilityBus:
 
     def describe(self, node, depth=4):
         """(role, name) of node and of everything below it, depth first."""
-        found = [(self.role(node), self.name(node))]
+        return [(role, name) for role, name, _ in self.walk(node, depth)]
+
+    def walk(self, node, depth=4):
+        """(role, name, node) of node and of everything below it, depth first."""
+        found = [(self.role(node), self.name(node), node)]
         if depth > 0:
             for child in self.children(node):
-                found += self.describe(child, depth - 1)
+                found += self.walk(child, depth - 1)
         return found

@@ -10,9 +10,11 @@ import os
 import re
 import select
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
+import zlib
 
 
 class Failure(Exception):
@@ -102,8 +104,15 @@ class XSession:
         self.env = env
         self.openbox = self.launch("openbox", ["openbox", "--sm-disable"])
         wait_for("openbox to manage the display", self._window_manager_running, timeout=15)
+        # Xvfb draws the pointer into the screen's pixels; the top-left corner keeps it out of
+        # the way of every window the tests look at.
+        self.run(["xdotool", "mousemove", "0", "0"])
 
     def _start_xvfb(self):
+        # The screen's pixels live in a file that we can read (-fbdir): what a user would see,
+        # with no screenshot tool in between.
+        self.framebuffer_dir = os.path.join(self.log_dir, "framebuffer")
+        os.mkdir(self.framebuffer_dir)
         read_end, write_end = os.pipe()
         try:
             # No auto-repeat (-r): on a busy machine xdotool can hold a key past the repeat
@@ -111,7 +120,7 @@ class XSession:
             self.xvfb = self.launch(
                 "Xvfb",
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-dpi", "96"]
-                + ["-r", "-nolisten", "tcp", "-noreset"],
+                + ["-r", "-nolisten", "tcp", "-noreset", "-fbdir", self.framebuffer_dir],
                 pass_fds=(write_end,),
                 env=dict(os.environ),
             )
@@ -266,13 +275,19 @@ class XSession:
             _field(info, "Height") + 2 * border,
         )
 
+    def screenshot(self):
+        """The whole screen as it is now."""
+        with open(os.path.join(self.framebuffer_dir, "Xvfb_screen0"), "rb") as framebuffer:
+            return Screenshot(framebuffer.read())
+
     # ----- the clipboard -----
 
-    def clipboard(self):
-        """The clipboard's text, or None while nobody owns it or the owner does not answer."""
+    def clipboard(self, selection="clipboard"):
+        """The clipboard's text (or the primary selection's), or None while nobody owns it or the
+        owner does not answer."""
         try:
             result = subprocess.run(
-                ["xclip", "-o", "-selection", "clipboard"],
+                ["xclip", "-o", "-selection", selection],
                 env=self.env,
                 capture_output=True,
                 timeout=3,
@@ -302,6 +317,52 @@ class XSession:
         for process in [p for p in self.processes if p.args[0] == "xclip"]:
             if process.poll() is not None:
                 self.processes.remove(process)
+
+
+class Screenshot:
+    """The screen's pixels, read from the X dump format (XWD) in which Xvfb keeps its screen."""
+
+    def __init__(self, data):
+        header = struct.unpack(">25I", data[:100])
+        header_size, version = header[0], header[1]
+        self.width, self.height = header[4], header[5]
+        byte_order, bits_per_pixel, self.bytes_per_line = header[7], header[11], header[12]
+        masks, colours = header[14:17], header[19]
+        if version != 7 or bits_per_pixel != 32:
+            raise Failure(f"cannot read a screen of format {version}, {bits_per_pixel} bits")
+        self._order = "<" if byte_order == 0 else ">"
+        self._shifts = [(mask, (mask & -mask).bit_length() - 1) for mask in masks]
+        self._pixels = data[header_size + 12 * colours :]
+
+    def pixel(self, x, y):
+        """(red, green, blue) at screen position x, y."""
+        offset = y * self.bytes_per_line + 4 * x
+        (value,) = struct.unpack_from(self._order + "I", self._pixels, offset)
+        return tuple((value & mask) >> shift for mask, shift in self._shifts)
+
+    def row(self, y, x_from, x_to):
+        return [self.pixel(x, y) for x in range(x_from, x_to)]
+
+    def png(self, geometry):
+        """The part of the screen that geometry covers, as a PNG file's bytes."""
+        # Each row of 8-bit red, green and blue, after a byte that says it is stored unfiltered.
+        rows = b"".join(
+            b"\0" + bytes(value for pixel in self.row(y, geometry.x, geometry.x + geometry.width)
+                          for value in pixel)
+            for y in range(geometry.y, geometry.y + geometry.height)
+        )
+
+        def chunk(kind, body):
+            checksum = struct.pack(">I", zlib.crc32(kind + body))
+            return struct.pack(">I", len(body)) + kind + body + checksum
+
+        header = struct.pack(">IIBBBBB", geometry.width, geometry.height, 8, 2, 0, 0, 0)
+        return (
+            b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b"")
+        )
 
 
 def _field(xwininfo_output, label):

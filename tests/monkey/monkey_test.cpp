@@ -11,7 +11,9 @@
 #include <QClipboard>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "command_watch.h"
 #include "monkey.h"
@@ -55,16 +57,38 @@ QString inWindowNotation(const TForm1& form, const char* text) {
 
 // The starting numbers; under a locale with a comma they are written with a comma, so that
 // they still mean the worked examples.
+std::array<std::pair<QLineEdit*, const char*>, 12> startingTexts(TForm1& form) {
+    return {{{form.Edit1, "22.53458"},
+             {form.Edit2, "113.920587"},
+             {form.Edit11, "22.5246"},
+             {form.Edit12, "113.92195167"},
+             {form.Edit3, "?"},
+             {form.Edit4, "?"},
+             {form.Edit5, "200"},
+             {form.Edit6, "180"},
+             {form.Edit7, "10"},
+             {form.Edit8, "?"},
+             {form.Edit9, "?"},
+             {form.Edit10, "?"}}};
+}
+
 void setStartingTexts(TForm1& form) {
-    const std::pair<QLineEdit*, const char*> startingTexts[] = {
-        {form.Edit1, "22.53458"}, {form.Edit2, "113.920587"},
-        {form.Edit11, "22.5246"}, {form.Edit12, "113.92195167"},
-        {form.Edit3, "?"},        {form.Edit4, "?"},
-        {form.Edit5, "200"},      {form.Edit6, "180"},
-        {form.Edit7, "10"},       {form.Edit8, "?"},
-        {form.Edit9, "?"},        {form.Edit10, "?"}};
-    for (const auto& [field, text] : startingTexts) {
+    for (const auto& [field, text] : startingTexts(form)) {
         field->setText(inWindowNotation(form, text));
+    }
+}
+
+// The same, as a user would put them back: each field's text selected and pasted over. Setting
+// a text from the program would also empty QLineEdit's own record of the edits before it.
+void pasteStartingTexts(TForm1& form) {
+    for (const auto& [field, text] : startingTexts(form)) {
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(inWindowNotation(form, text));
+        QTest::keyClick(form.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        if (field->text() != inWindowNotation(form, text)) {
+            qFatal("%s did not take its starting text", qPrintable(field->objectName()));
+        }
     }
 }
 
@@ -193,14 +217,16 @@ class MonkeyTest : public QObject {
 
     // The same stream of actions is replayed batch after batch, each from the starting texts,
     // so every batch asks for the same memory: after the first, which pays for what is made
-    // once (caches, the high-water marks of the fields' undo lists), a program that keeps
-    // nothing per action stays flat, and one that keeps anything grows by the same amount each
-    // batch. The check compares the growth over the second half of the batches with the first
-    // half's: growth that is proportional shows in both halves alike, while settling shows in
-    // the first only. The slack is far above the few kilobytes the figure moves by when nothing
-    // grows, so neither page rounding nor other processes on the machine can make it fail.
-    // Freed memory is handed back to the system before each reading, so the resident figure
-    // follows what the program holds rather than what the allocator keeps for later.
+    // once (caches, the high-water marks of allocations), a program that keeps nothing per
+    // action stays flat, and one that keeps anything grows by the same amount each batch. The
+    // starting texts are pasted back as a user would, so what the fields keep of their edits
+    // (typing, pastes of up to 100,000 characters) counts too. The check compares the growth over
+    // the second half of the batches with the first half's: growth that is proportional shows in
+    // both halves alike, while settling shows in the first only. The slack is far above the few
+    // kilobytes the figure moves by when nothing grows, so neither page rounding nor other
+    // processes on the machine can make it fail. Freed memory is handed back to the system before
+    // each reading, so the resident figure follows what the program holds rather than what the
+    // allocator keeps for later.
     void memoryDoesNotGrowWithTheActions() {
         if (underAddressSanitizer) {
             QSKIP(
@@ -214,15 +240,14 @@ class MonkeyTest : public QObject {
         QList<long long> resident;
         QStringList readings;
         for (int batch = 0; batch <= measuredBatches; ++batch) {
-            // setText() empties a field's undo list, which otherwise keeps every edit.
-            setStartingTexts(*form);
+            pasteStartingTexts(*form);
             form->Button1->setFocus(Qt::OtherFocusReason);
             monkey = std::make_unique<Monkey>(*form, seed() + 1);
             play(actionsPerReplay);
             if (QTest::currentTestFailed()) {
                 return;
             }
-            setStartingTexts(*form);
+            pasteStartingTexts(*form);
             QGuiApplication::clipboard()->clear();
             QCoreApplication::processEvents();
             malloc_trim(0);

@@ -34,11 +34,13 @@ QString digits(QRandomGenerator& random, int count) {
 
 const std::vector<Payload>& pastedTexts() {
     static const std::vector<Payload> texts = [] {
-        const QString mega = repeated(QStringLiteral("0123456789"), 1 << 20);
+        // Longer than QLineEdit takes by default (32,767), short enough that a field holding a
+        // few of them still answers each key within milliseconds.
+        const QString digits = repeated(QStringLiteral("0123456789"), 100'000);
         return std::vector<Payload>{
             {"empty", QString()},
-            {"a megabyte of digits", mega},
-            {"a megabyte of digits with a point", QStringLiteral("1.") + mega},
+            {"100,000 digits", digits},
+            {"100,000 digits with a point", QStringLiteral("1.") + digits},
             {"control characters", QStringLiteral("\t12\r\n3\x01\x1b[0m\x7f")},
             {"NUL inside a number", QStringLiteral("12") + QChar(0) + QStringLiteral("34")},
             {"a lone NUL", QString(QChar(0))},

@@ -8,11 +8,11 @@
 namespace varnosk::monkey {
 
 struct Payload {
-    const char* name;  // how an action log names it; the text itself may be a megabyte
+    const char* name;  // how an action log names it; the text itself may be 100,000 characters
     QString text;
 };
 
-// Fixed texts for the clipboard: empty, a megabyte of digits, control characters and NUL,
+// Fixed texts for the clipboard: empty, 100,000 digits, control characters and NUL,
 // other scripts and right-to-left text, the other decimal mark, exponents beyond every range,
 // negative zero, and very long numbers both valid and not.
 const std::vector<Payload>& pastedTexts();

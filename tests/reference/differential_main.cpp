@@ -1,14 +1,10 @@
-// Compares the product's texts with the reference's over seeded cases, in two modes.
-//
-// (a) The reference uses correctly rounded functions. Every difference is counted, and each is
-//     explained only if re-running that case with the C library's values fed into the
-//     reference gives the product's texts, and every function value that changed was a
-//     last-bit (adjacent extended number) difference.
-// (b) The reference uses the C library's values throughout: then any difference is a fault in
-//     the product's arithmetic, its entry or display, or the reference's.
+// Compares the product's texts with the reference's over seeded cases. The reference computes
+// every step on MPFR with the functions correctly rounded, which is what the product promises
+// as well: any difference is a fault in the product's arithmetic, its functions, its entry or
+// display, or in the reference.
 //
 // Usage: reference_differential [--cases N] [--seed S] [--show K]
-// Exit status 1 when mode (b) differs or a mode (a) difference is unexplained.
+// Exit status 1 when any case differs.
 
 #include <cinttypes>
 #include <cstdio>
@@ -69,12 +65,6 @@ Outcome productOutcome(const Case& c) {
                    : productTriangleOutcome(c.triangle, c.decimalSeparator);
 }
 
-std::string hexOf(long double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%La", value);
-    return buffer;
-}
-
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -94,12 +84,9 @@ bool parse(int argc, char** argv, Options& options) {
 
 int run(const Options& options) {
     CaseGenerator generator(options.seed);
-    std::uint64_t differencesA = 0, explained = 0, unexplained = 0, differencesB = 0;
-    std::uint64_t failures = 0, withReports = 0;
+    std::uint64_t differences = 0, failures = 0, withReports = 0;
     std::map<std::string, std::uint64_t> differencesByFamily;
     std::map<std::string, std::uint64_t> failuresByMessage;
-    std::map<std::string, std::uint64_t>
-        casesByFunction;  // explained cases a function took part in
 
     for (std::uint64_t i = 0; i < options.cases; ++i) {
         const Case c = generator.make(i);
@@ -112,58 +99,18 @@ int run(const Options& options) {
         }
         withReports += product.reports.empty() ? 0 : 1;
 
-        MathFunctions cLibrary(FunctionValues::cLibrary);
-        const Outcome modeB = referenceOutcome(c, cLibrary);
-        if (modeB != product) {
-            if (static_cast<int>(differencesB) < options.show) {
-                std::printf(
-                    "MODE (B) DIFFERENCE case %" PRIu64 ", %s\n  product:   %s\n  reference: %s\n",
-                    i, describe(c).c_str(), describe(product).c_str(), describe(modeB).c_str());
-            }
-            ++differencesB;
-        }
-
-        MathFunctions correctlyRounded(FunctionValues::correctlyRounded);
-        const Outcome modeA = referenceOutcome(c, correctlyRounded);
-        if (modeA == product) {
+        MathFunctions functions;
+        const Outcome reference = referenceOutcome(c, functions);
+        if (reference == product) {
             continue;
         }
-        ++differencesA;
+        if (static_cast<int>(differences) < options.show) {
+            std::printf("DIFFERENCE case %" PRIu64 ", %s\n  product:   %s\n  reference: %s\n", i,
+                        describe(c).c_str(), describe(product).c_str(),
+                        describe(reference).c_str());
+        }
+        ++differences;
         ++differencesByFamily[c.family];
-
-        // The same case again on the C library's values, noting each call where they differ.
-        MathFunctions traced(FunctionValues::cLibrary, true);
-        const Outcome replay = referenceOutcome(c, traced);
-        bool lastBitOnly = !traced.differingCalls().empty();
-        for (const DifferingCall& call : traced.differingCalls()) {
-            lastBitOnly = lastBitOnly && call.neighbours;
-        }
-        const bool isExplained = replay == product && lastBitOnly;
-        const std::uint64_t shown = isExplained ? explained : unexplained;
-        if (static_cast<int>(shown) < options.show) {
-            std::printf("%s case %" PRIu64
-                        ", %s\n  product:           %s\n  correctly rounded: %s\n",
-                        isExplained ? "explained" : "UNEXPLAINED", i, describe(c).c_str(),
-                        describe(product).c_str(), describe(modeA).c_str());
-            for (const DifferingCall& call : traced.differingCalls()) {
-                std::printf("    %s(%.17g): C library %s, correctly rounded %s%s\n",
-                            call.function.c_str(), call.argument, hexOf(call.cLibrary).c_str(),
-                            hexOf(call.correctlyRounded).c_str(),
-                            call.neighbours ? " (last bit)" : " (MORE THAN THE LAST BIT)");
-            }
-        }
-        if (isExplained) {
-            ++explained;
-            std::map<std::string, bool> seen;
-            for (const DifferingCall& call : traced.differingCalls()) {
-                if (!seen[call.function]) {
-                    seen[call.function] = true;
-                    ++casesByFunction[call.function];
-                }
-            }
-        } else {
-            ++unexplained;
-        }
     }
 
     std::printf("seed %" PRIu64 ": %" PRIu64 " cases (%" PRIu64
@@ -172,18 +119,11 @@ int run(const Options& options) {
     for (const auto& [message, count] : failuresByMessage) {
         std::printf("    %s: %" PRIu64 "\n", message.c_str(), count);
     }
-    std::printf("mode (a), correctly rounded functions: %" PRIu64 " differences, %" PRIu64
-                " explained by a last-bit difference of the C library, %" PRIu64 " unexplained\n",
-                differencesA, explained, unexplained);
-    for (const auto& [function, count] : casesByFunction) {
-        std::printf("    %s differed in the last bit in %" PRIu64 " of the explained cases\n",
-                    function.c_str(), count);
-    }
+    std::printf("correctly rounded functions: %" PRIu64 " differences\n", differences);
     for (const auto& [family, count] : differencesByFamily) {
         std::printf("    %s: %" PRIu64 " differences\n", family.c_str(), count);
     }
-    std::printf("mode (b), the C library's values: %" PRIu64 " differences\n", differencesB);
-    return differencesB == 0 && unexplained == 0 ? 0 : 1;
+    return differences == 0 ? 0 : 1;
 }
 
 }  // namespace

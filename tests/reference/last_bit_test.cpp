@@ -1,8 +1,7 @@
-// Cases from the long comparison run where the C library's long double functions miss the
-// correctly rounded value by one unit in the last place, and that last bit reaches the shown
-// digits. They pin how a difference against the correctly rounded reference is explained: the
-// product agrees digit for digit with the reference fed the C library's values, and every
-// function value that changed is an adjacent extended number.
+// Presses whose shown digits depend on the last bit of one function value: in each, glibc's
+// long double function (named in the row) misses the correctly rounded value by one unit in
+// the last place, and with it the digits shown here. The product computes its functions
+// itself, correctly rounded, so it must show the reference's digits on every C library.
 
 #include <gtest/gtest.h>
 
@@ -18,22 +17,10 @@ struct LastBitRow {
     bool isGps;
     std::vector<std::string> fields;
     std::vector<std::string> correctlyRounded;  // the results with correctly rounded functions
-    const char* function;                       // the C library function that misses
+    const char* cLibraryFunction;               // the glibc function that misses here
 };
 
-Outcome run(const LastBitRow& row, MathFunctions* functions) {
-    const auto& f = row.fields;
-    if (row.isGps) {
-        const GpsFields fields{f[0], f[1], f[2], f[3]};
-        return functions != nullptr ? gpsOutcome(fields, '.', *functions)
-                                    : productGpsOutcome(fields, '.');
-    }
-    const TriangleFields fields{f[0], f[1], f[2]};
-    return functions != nullptr ? triangleOutcome(fields, '.', *functions)
-                                : productTriangleOutcome(fields, '.');
-}
-
-TEST(LastBitDifferences, AreExplainedByTheCLibrarysValues) {
+TEST(LastBitCases, ShowTheCorrectlyRoundedDigits) {
     const std::vector<LastBitRow> rows = {
         {false,
          {"919.60681190", "9.1990599678900571E+02", "5.1133234E+01"},
@@ -57,26 +44,16 @@ TEST(LastBitDifferences, AreExplainedByTheCLibrarysValues) {
          "sinl"},
     };
     for (const LastBitRow& row : rows) {
-        SCOPED_TRACE(row.fields[0] + " " + row.fields[1] + " " + row.fields[2]);
-        MathFunctions correctlyRounded(FunctionValues::correctlyRounded);
-        EXPECT_EQ(run(row, &correctlyRounded).results, row.correctlyRounded);
-
-        MathFunctions traced(FunctionValues::cLibrary, true);
-        const Outcome withCLibrary = run(row, &traced);
-        const Outcome product = run(row, nullptr);
-        EXPECT_EQ(product, withCLibrary);
-        if (traced.differingCalls().empty()) {
-            // A C library that rounds these calls correctly shows the reference's digits.
-            EXPECT_EQ(product.results, row.correctlyRounded);
-            continue;
-        }
-        EXPECT_NE(product.results, row.correctlyRounded);
-        bool named = false;
-        for (const DifferingCall& call : traced.differingCalls()) {
-            EXPECT_TRUE(call.neighbours) << call.function << "(" << call.argument << ")";
-            named = named || call.function == row.function;
-        }
-        EXPECT_TRUE(named) << row.function;
+        SCOPED_TRACE(row.fields[0] + " " + row.fields[1] + " " + row.fields[2] + " (" +
+                     row.cLibraryFunction + ")");
+        const auto& f = row.fields;
+        MathFunctions functions;
+        const Outcome reference = row.isGps ? gpsOutcome({f[0], f[1], f[2], f[3]}, '.', functions)
+                                            : triangleOutcome({f[0], f[1], f[2]}, '.', functions);
+        const Outcome product = row.isGps ? productGpsOutcome({f[0], f[1], f[2], f[3]}, '.')
+                                          : productTriangleOutcome({f[0], f[1], f[2]}, '.');
+        EXPECT_EQ(reference.results, row.correctlyRounded);
+        EXPECT_EQ(product, reference);
     }
 }
 

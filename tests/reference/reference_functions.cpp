@@ -1,7 +1,5 @@
 #include "reference_functions.h"
 
-#include <cmath>
-
 namespace varnosk::reference {
 
 namespace {
@@ -16,45 +14,14 @@ bool beyondTrigonometricLimit(const Real& x) {
     return x.isNaN() || mpfr_cmpabs(x.raw(), trigonometricLimit().raw()) >= 0;
 }
 
-Real correctlyRoundedValue(int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), const Real& x) {
+Real correctlyRounded(int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), const Real& x) {
     Real result;
     const int ternary = function(result.raw(), x.raw(), MPFR_RNDN);
     fitToRange(result.raw(), ternary, Format::extended);
     return result;
 }
 
-long double cSin(long double x) {
-    return sinl(x);
-}
-long double cCos(long double x) {
-    return cosl(x);
-}
-long double cAtan(long double x) {
-    return atanl(x);
-}
-long double cAsin(long double x) {
-    return asinl(x);
-}
-long double cSqrt(long double x) {
-    return sqrtl(x);
-}
-
 }  // namespace
-
-Real MathFunctions::evaluate(const char* name, CorrectlyRounded exact, CLibrary library,
-                             const Real& x) {
-    const bool wantExact = values_ == FunctionValues::correctlyRounded || compareSources_;
-    const bool wantLibrary = values_ == FunctionValues::cLibrary || compareSources_;
-    const Real exactValue = wantExact ? correctlyRoundedValue(exact, x) : Real();
-    const Real libraryValue = wantLibrary ? Real(library(x.toDouble())) : Real();
-    if (compareSources_ && !mpfr_equal_p(exactValue.raw(), libraryValue.raw())) {
-        const long double cValue = libraryValue.toLongDouble();
-        const long double crValue = exactValue.toLongDouble();
-        differingCalls_.push_back({std::string(name) + "l", x.toDouble(), cValue, crValue,
-                                   nextafterl(cValue, crValue) == crValue});
-    }
-    return values_ == FunctionValues::correctlyRounded ? exactValue : libraryValue;
-}
 
 Real MathFunctions::domainError(const char* name) {
     reports_.push_back(std::string(name) + ": DOMAIN error");
@@ -66,7 +33,7 @@ Real MathFunctions::sin(const Real& argument) {
     if (beyondTrigonometricLimit(x)) {
         return Real::nan();
     }
-    return evaluate("sin", mpfr_sin, cSin, x);
+    return correctlyRounded(mpfr_sin, x);
 }
 
 Real MathFunctions::cos(const Real& argument) {
@@ -74,7 +41,7 @@ Real MathFunctions::cos(const Real& argument) {
     if (beyondTrigonometricLimit(x)) {
         return Real::nan();
     }
-    return evaluate("cos", mpfr_cos, cCos, x);
+    return correctlyRounded(mpfr_cos, x);
 }
 
 Real MathFunctions::atan(const Real& argument) {
@@ -82,7 +49,7 @@ Real MathFunctions::atan(const Real& argument) {
     if (x.isNaN()) {
         return x;
     }
-    return evaluate("atan", mpfr_atan, cAtan, x);
+    return correctlyRounded(mpfr_atan, x);
 }
 
 Real MathFunctions::asin(const Real& argument) {
@@ -90,7 +57,7 @@ Real MathFunctions::asin(const Real& argument) {
     if (x.isNaN() || mpfr_cmpabs_ui(x.raw(), 1) > 0) {
         return domainError("asin");
     }
-    return evaluate("asin", mpfr_asin, cAsin, x);
+    return correctlyRounded(mpfr_asin, x);
 }
 
 Real MathFunctions::sqrt(const Real& argument) {
@@ -103,7 +70,7 @@ Real MathFunctions::sqrt(const Real& argument) {
     if (mpfr_sgn(x.raw()) < 0) {
         return domainError("sqrt");
     }
-    return evaluate("sqrt", mpfr_sqrt, cSqrt, x);
+    return correctlyRounded(mpfr_sqrt, x);
 }
 
 }  // namespace varnosk::reference

@@ -1,6 +1,5 @@
 // The reference on its own: before it can judge the product it must reproduce every worked
-// example, both with correctly rounded functions and with the C library's, since those examples
-// are clear of the boundaries where a last bit shows.
+// example.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +14,6 @@
 
 namespace varnosk::reference {
 namespace {
-
-const FunctionValues bothSources[] = {FunctionValues::correctlyRounded, FunctionValues::cLibrary};
-
-const char* nameOf(FunctionValues values) {
-    return values == FunctionValues::correctlyRounded ? "correctly rounded" : "C library";
-}
 
 std::uint64_t bitsOf(double value) {
     std::uint64_t bits;
@@ -184,35 +177,30 @@ TEST(ReferenceGps, GivesTheWorkedExamples) {
          {}},
         {{"1E400", "0", "0", "0"}, nullptr, nullptr, "Floating point overflow", {}},
     };
-    for (const FunctionValues values : bothSources) {
-        for (const GpsRow& row : rows) {
-            SCOPED_TRACE(std::string(nameOf(values)) + ": " + row.fields.startLatitude + " " +
-                         row.fields.startLongitude + " " + row.fields.endLatitude + " " +
-                         row.fields.endLongitude);
-            MathFunctions functions(values);
-            const Outcome outcome = gpsOutcome(row.fields, '.', functions);
-            EXPECT_EQ(outcome.failure, row.failure);
-            EXPECT_EQ(outcome.reports, row.reports);
-            if (*row.failure != '\0') {
-                EXPECT_TRUE(outcome.results.empty());
-                continue;
-            }
-            ASSERT_EQ(outcome.results.size(), 2u);
-            if (row.distance != nullptr) {
-                EXPECT_EQ(outcome.results[0], row.distance);
-            }
-            EXPECT_EQ(outcome.results[1], row.bearing);
+    for (const GpsRow& row : rows) {
+        SCOPED_TRACE(row.fields.startLatitude + " " + row.fields.startLongitude + " " +
+                     row.fields.endLatitude + " " + row.fields.endLongitude);
+        MathFunctions functions;
+        const Outcome outcome = gpsOutcome(row.fields, '.', functions);
+        EXPECT_EQ(outcome.failure, row.failure);
+        EXPECT_EQ(outcome.reports, row.reports);
+        if (*row.failure != '\0') {
+            EXPECT_TRUE(outcome.results.empty());
+            continue;
         }
+        ASSERT_EQ(outcome.results.size(), 2u);
+        if (row.distance != nullptr) {
+            EXPECT_EQ(outcome.results[0], row.distance);
+        }
+        EXPECT_EQ(outcome.results[1], row.bearing);
     }
 }
 
 TEST(ReferenceGps, PoleToPoleDistanceFollowsTheCosineNearHalfPi) {
-    for (const FunctionValues values : bothSources) {
-        MathFunctions functions(values);
-        const Outcome outcome = gpsOutcome({"90", "0", "90", "180"}, '.', functions);
-        ASSERT_EQ(outcome.results.size(), 2u);
-        EXPECT_EQ(outcome.results[0].substr(0, 12), "0.3418030426") << nameOf(values);
-    }
+    MathFunctions functions;
+    const Outcome outcome = gpsOutcome({"90", "0", "90", "180"}, '.', functions);
+    ASSERT_EQ(outcome.results.size(), 2u);
+    EXPECT_EQ(outcome.results[0].substr(0, 12), "0.3418030426");
 }
 
 struct TriangleRow {
@@ -286,16 +274,13 @@ TEST(ReferenceTriangle, GivesTheWorkedExamplesAndFailures) {
         {{"1E400", "1", "1"}, {}, "Floating point overflow", none},
         {{"200", "x", "1E400"}, {}, "'x' is not a valid floating point value", none},
     };
-    for (const FunctionValues values : bothSources) {
-        for (const TriangleRow& row : rows) {
-            SCOPED_TRACE(std::string(nameOf(values)) + ": " + row.fields.a + " " + row.fields.b +
-                         " " + row.fields.angleA);
-            MathFunctions functions(values);
-            const Outcome outcome = triangleOutcome(row.fields, '.', functions);
-            EXPECT_EQ(outcome.results, row.results);
-            EXPECT_EQ(outcome.failure, row.failure);
-            EXPECT_EQ(outcome.reports, row.reports);
-        }
+    for (const TriangleRow& row : rows) {
+        SCOPED_TRACE(row.fields.a + " " + row.fields.b + " " + row.fields.angleA);
+        MathFunctions functions;
+        const Outcome outcome = triangleOutcome(row.fields, '.', functions);
+        EXPECT_EQ(outcome.results, row.results);
+        EXPECT_EQ(outcome.failure, row.failure);
+        EXPECT_EQ(outcome.reports, row.reports);
     }
 }
 

@@ -214,7 +214,7 @@ class CommandsTest : public QObject {
         QCOMPARE(shownBoxes(), boxes);
         QCOMPARE(textsOf(fields.results), before);
         QCOMPARE(fields.results[0]->selectedText(), before[0].mid(2, 3));
-        QVERIFY(fields.results[0]->isUndoAvailable());
+        QVERIFY(qobject_cast<EditField*>(fields.results[0])->canUndo());
         QCOMPARE(textsOf(fields.inputs), inputs);
     }
 
@@ -239,7 +239,7 @@ class CommandsTest : public QObject {
         QCOMPARE(distanceChanges.count(), 0);
         QCOMPARE(form->Edit3->selectionStart(), 4);
         QCOMPARE(form->Edit3->selectedText(), QStringLiteral(".7950"));
-        QVERIFY(form->Edit3->isUndoAvailable());
+        QVERIFY(form->Edit3->canUndo());
         // The field the user typed into is overwritten with the result.
         QCOMPARE(bearingChanges.count(), 1);
         QCOMPARE(form->Edit4->text(), QStringLiteral("172.801392194187"));

@@ -104,6 +104,30 @@ class DensityTest : public QObject {
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         QCOMPARE(form->Edit8->text(), QStringLiteral("38.650249457423"));
     }
+
+    // The separator's 138 dashes stay separate: on each row that shows them, 138 runs of the
+    // text colour with the window's face between them.
+    void separatorDashesStaySeparate() {
+        const QImage picture = form->Label11->grab().toImage();
+        const QColor ink = form->Label11->palette().color(QPalette::WindowText);
+        const QColor face = form->palette().color(QPalette::Window);
+        int inkedRows = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            int runs = 0;
+            bool inRun = false;
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel(picture.pixel(x, y));
+                QVERIFY(pixel == ink || pixel == face);
+                runs += pixel == ink && !inRun ? 1 : 0;
+                inRun = pixel == ink;
+            }
+            if (runs > 0) {
+                ++inkedRows;
+                QCOMPARE(runs, 138);
+            }
+        }
+        QVERIFY(inkedRows > 0);
+    }
 };
 
 VARNOSK_WINDOW_TEST_MAIN(DensityTest)

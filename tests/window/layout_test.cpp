@@ -108,21 +108,30 @@ class LayoutTest : public QObject {
         QVERIFY(form->Label11->textScale() < 1.0);
     }
 
-    // The separator is drawn across its whole width: dashes near both of its ends.
-    void separatorSpansItsWidth() {
+    // The separator is a dashed line across its whole width: 138 dashes 3 pixels apart in the
+    // text colour, the window's face between neighbours and above and below; its text stays
+    // for screen readers.
+    void separatorIsADashedLine() {
         const QImage picture = form->Label11->grab().toImage();
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < picture.width(); ++x) {
-            for (int y = 0; y < picture.height(); ++y) {
-                if (qGray(picture.pixel(x, y)) < 160) {
-                    first = first < 0 ? x : first;
-                    last = x;
-                }
+        const QColor ink = form->Label11->palette().color(QPalette::WindowText);
+        const QColor face = form->palette().color(QPalette::Window);
+        QString pattern;
+        int inkedRows = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            QString row;
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel(picture.pixel(x, y));
+                row += pixel == ink ? u'#' : pixel == face ? u'.' : u'?';
+            }
+            if (row != QString(picture.width(), u'.')) {
+                pattern = row;
+                ++inkedRows;
             }
         }
-        QVERIFY2(first >= 0 && first <= 3, qPrintable(QString::number(first)));
-        QVERIFY2(last >= picture.width() - 6, qPrintable(QString::number(last)));
+        QCOMPARE(inkedRows, 1);
+        QCOMPARE(pattern, QStringLiteral("##.").repeated(138));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->Label11)->text(QAccessible::Name),
+                 QString(138, u'-'));
     }
 
     void backgroundIsTheButtonFace() {

@@ -2,6 +2,7 @@
 // the error boxes as they really appear, and a failure while the window is being created.
 
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -25,7 +26,34 @@ struct OpenBox {
     QMessageBox::StandardButtons buttons;
     Qt::WindowModality modality = Qt::NonModal;
     bool hasOwner = false;
+    bool okHasIcon = true;
     QString triangleResultWhileOpen;
+};
+
+// The style of a desktop whose dialog buttons carry icons (a check mark on OK), as Qt's own
+// on a plain X11 session; the offscreen platform's has none. Only while it lives.
+class IconsOnDialogButtons {
+  public:
+    IconsOnDialogButtons() : previous_(QApplication::style()->name()) {
+        QApplication::setStyle(new ButtonIconStyle(previous_));
+    }
+    ~IconsOnDialogButtons() { QApplication::setStyle(previous_); }
+    IconsOnDialogButtons(const IconsOnDialogButtons&) = delete;
+    IconsOnDialogButtons& operator=(const IconsOnDialogButtons&) = delete;
+
+  private:
+    class ButtonIconStyle : public QProxyStyle {
+      public:
+        explicit ButtonIconStyle(const QString& base) : QProxyStyle(base) {}
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returned) const override {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                       ? 1
+                       : QProxyStyle::styleHint(hint, option, widget, returned);
+        }
+    };
+
+    QString previous_;
 };
 
 // Once the box is up, notes what it shows, tries to press "Angle" behind it, and presses OK.
@@ -42,6 +70,7 @@ void inspectAndCloseTheBox(TForm1& form, OpenBox& seen) {
                 box->standardButtons(),
                 box->windowModality(),
                 box->parentWidget() != nullptr,
+                !box->button(QMessageBox::Ok)->icon().isNull(),
                 QString()};
         // Through the window system, as a real click comes, so that modality applies.
         const QPoint angle = form.Button2->mapTo(&form, form.Button2->rect().center());
@@ -169,9 +198,11 @@ class ShellTest : public QObject {
                                             errorBox("Resource TForm1 not found.")}));
     }
 
-    // The error box as the user sees it: caption, text, stop icon, one OK button, the window
-    // behind it taking no input; afterwards the focus is where it was.
+    // The error box as the user sees it: caption, text, stop icon, one OK button with its text
+    // alone even on a desktop that puts icons on dialog buttons, the window behind it taking no
+    // input; afterwards the focus is where it was.
     void realErrorBox() {
+        const IconsOnDialogButtons desktop;
         QtMessageBoxes boxes;
         form->Edit5->setFocus(Qt::TabFocusReason);
         OpenBox seen;
@@ -181,6 +212,7 @@ class ShellTest : public QObject {
         QCOMPARE(seen.text, QStringLiteral("'abc' is not a valid value."));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(!seen.okHasIcon);
         QCOMPARE(seen.modality, Qt::ApplicationModal);
         QCOMPARE(seen.triangleResultWhileOpen, QStringLiteral("?"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -193,6 +225,7 @@ class ShellTest : public QObject {
     // The domain-error box: the program file's name as caption, the text as reported, owned by
     // no window, the rest like the error box.
     void realDomainErrorBox() {
+        const IconsOnDialogButtons desktop;
         QtMessageBoxes boxes;
         OpenBox seen;
         inspectAndCloseTheBox(*form, seen);
@@ -202,6 +235,7 @@ class ShellTest : public QObject {
         QCOMPARE(seen.text, QStringLiteral("sqrt: DOMAIN error"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(!seen.okHasIcon);
         QCOMPARE(seen.modality, Qt::ApplicationModal);
         QVERIFY(!seen.hasOwner);
         QCOMPARE(seen.triangleResultWhileOpen, QStringLiteral("?"));

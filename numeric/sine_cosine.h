@@ -1,0 +1,28 @@
+#pragma once
+// Sine and cosine of a double, correctly rounded to the nearest long double (ties to even), for
+// every finite argument below 2^53 in magnitude; the caller keeps the rest of the domain.
+//
+// The fast path reduces the argument by the nearest multiple k of pi/2 exactly in its leading
+// words, evaluates sin or cos of the reduced angle from a table at the multiples of 1/128 and
+// short Taylor series, in pairs of long doubles, and keeps the result only when its proven
+// error bound shows that it rounds the same way as the exact value. About one argument in ten
+// thousand lies too close to a rounding boundary for that; the accurate path then computes
+// the value again in triple-extended arithmetic, 2^-175 relative, from an exact reduction.
+
+#include "extended.h"
+#include "extended_pair.h"
+#include "extended_triple.h"
+
+namespace varnosk::math {
+
+// Both paths, for the tests; the functions below choose between them. The accurate values lie
+// within accurateRelativeBound of the exact ones; sine's needs x other than zero.
+Approximation sineFastApproximation(double x);
+Approximation cosineFastApproximation(double x);
+Triple sineAccurateValue(double x);
+Triple cosineAccurateValue(double x);
+
+extended correctlyRoundedSine(double x);
+extended correctlyRoundedCosine(double x);
+
+}  // namespace varnosk::math
