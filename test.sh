@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds, and runs every test with ctest: first the normal
-# build, then the same tests under the address and undefined-behaviour sanitizers.
+# build, then the same tests under the address and undefined-behaviour sanitizers, then the
+# Windows programs and installer, cross-built with MinGW-w64 and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh test
 
-for preset in default asan; do
+for preset in default asan windows; do
     echo "=== $preset build ==="
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"

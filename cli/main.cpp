@@ -17,9 +17,11 @@
 #include "batch.h"
 #include "calc_tools.h"
 #include "decimal_separator.h"
+#include "help_notes.h"
 #include "numeric/exceptions.h"
 #include "numeric/floating_point_environment.h"
 #include "numeric/math_functions.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -51,15 +53,20 @@ std::string usage() {
         "Every operand is a number, including ones that start with \"-\". With no operands each\n"
         "line of standard input is one case, its fields separated by tabs or spaces, and each\n"
         "gives one line of output: the results, or ERROR and the message. Lines that are empty or\n"
-        "start with \"#\" are copied. The decimal separator follows LC_ALL, LC_NUMERIC or LANG.\n"
+        "start with \"#\" are copied. ";
+    text += varnosk::cli::decimalSeparatorNote();
+    text +=
+        "\n"
         "\n"
         "Where the decimal separator is not a comma, a line with commas is comma-separated (CSV):\n"
         "blanks around fields and \"quoted\" fields are allowed, and it is answered in commas,\n"
         "a failure as ERROR,\"message\". A first line of names such as lat1,lon1,lat2,lon2 gives\n"
         "the names of the result columns: distance_m,bearing_deg or c,angle_B,angle_C.\n"
         "\n"
-        "Exit status: 0 when every case computed, 1 when one failed, 2 for a wrong command line.\n"
-        "The manual page varnosk-calc(1) says more.\n";
+        "Exit status: 0 when every case computed, 1 when one failed, 2 for a wrong command line.\n";
+    if (const std::string_view further = varnosk::cli::furtherReadingNote(); !further.empty()) {
+        text += std::string(further) + '\n';
+    }
     return text;
 }
 
@@ -121,6 +128,7 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     varnosk::useProgramFloatingPointEnvironment();
+    varnosk::cli::prepareStandardStreams();
     try {
         const int status = run(argc, argv);
         if (std::fflush(stdout) != 0) {

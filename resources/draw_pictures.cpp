@@ -1,12 +1,15 @@
 // Draws the pictures the window shows and writes them as XPM files: the triangle diagram and the
-// application icon in the caption bar.
+// application icon in the caption bar. The same drawings go into the Windows program's resources
+// as a BMP file (the diagram, 16 bits a pixel, 5 a channel, as the XPM colours) and an ICO file
+// (the icon at the same three sizes).
 //
-// The window loads the committed output of this program, so start-up reads small pictures in a
+// The windows load the committed output of this program, so start-up reads small pictures in a
 // format Qt reads without plug-ins and draws nothing itself. Run it again only to change them:
 //   cmake --build <build dir> --target varnosk_draw_pictures
 //   <build dir>/resources/varnosk_draw_pictures resources
 // varnosk.svg is the same icon for desktop menus; keep the two alike.
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -15,8 +18,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -121,6 +126,124 @@ bool writeXpm(const QImage& picture, const QString& path, const char* variable) 
     return out.status() == QTextStream::Ok;
 }
 
+// Little-endian fields, as BMP and ICO files hold them.
+void append16(QByteArray& bytes, unsigned value) {
+    bytes.append(static_cast<char>(value & 0xFF));
+    bytes.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void append32(QByteArray& bytes, std::uint32_t value) {
+    append16(bytes, value & 0xFFFF);
+    append16(bytes, value >> 16);
+}
+
+// The 40-byte header that BMP files and ICO images share.
+void appendInfoHeader(QByteArray& bytes, int width, int height, int bitsPerPixel, int compression,
+                      std::uint32_t imageSize, std::uint32_t pixelsPerMetre) {
+    append32(bytes, 40);
+    append32(bytes, static_cast<std::uint32_t>(width));
+    append32(bytes, static_cast<std::uint32_t>(height));
+    append16(bytes, 1);  // planes
+    append16(bytes, static_cast<unsigned>(bitsPerPixel));
+    append32(bytes, static_cast<std::uint32_t>(compression));
+    append32(bytes, imageSize);
+    append32(bytes, pixelsPerMetre);
+    append32(bytes, pixelsPerMetre);
+    append32(bytes, 0);  // no colour table
+    append32(bytes, 0);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size() && file.flush();
+}
+
+// A Windows bitmap of 16 bits a pixel with the bit-field masks 0x7C00, 0x03E0 and 0x001F: five
+// bits a channel, the colours the XPM file holds. Rows bottom first, each padded to 4 bytes.
+bool writeBmp(const QImage& picture, const QString& path) {
+    constexpr int fileHeaderSize = 14;
+    constexpr int infoHeaderSize = 40;
+    constexpr int maskSize = 12;
+    constexpr int bitFields = 3;
+    constexpr std::uint32_t pixelsPerMetre = 2834;  // 72 pixels per inch
+    const int rowSize = (picture.width() * 2 + 3) / 4 * 4;
+    const auto pixelBytes = static_cast<std::uint32_t>(rowSize * picture.height());
+    const std::uint32_t pixelOffset = fileHeaderSize + infoHeaderSize + maskSize;
+    QByteArray bytes("BM");
+    append32(bytes, pixelOffset + pixelBytes);
+    append32(bytes, 0);
+    append32(bytes, pixelOffset);
+    appendInfoHeader(bytes, picture.width(), picture.height(), 16, bitFields, pixelBytes,
+                     pixelsPerMetre);
+    append32(bytes, 0x7C00);
+    append32(bytes, 0x03E0);
+    append32(bytes, 0x001F);
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            append16(bytes, static_cast<unsigned>((qRed(pixel) >> 3) << 10 |
+                                                  (qGreen(pixel) >> 3) << 5 | qBlue(pixel) >> 3));
+        }
+        bytes.append(rowSize - picture.width() * 2, '\0');
+    }
+    return writeFile(path, bytes);
+}
+
+// An icon file with one 32-bit image a size (colour with alpha, and the one-bit mask that older
+// readers use), largest last.
+bool writeIco(const std::vector<QImage>& pictures, const QString& path) {
+    constexpr int directoryHeaderSize = 6;
+    constexpr int entrySize = 16;
+    std::vector<QByteArray> images;
+    for (const QImage& picture : pictures) {
+        const int width = picture.width();
+        const int height = picture.height();
+        const int maskRowSize = (width + 31) / 32 * 4;
+        QByteArray image;
+        appendInfoHeader(image, width, height * 2, 32, 0,
+                         static_cast<std::uint32_t>((width * 4 + maskRowSize) * height), 0);
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = 0; x < width; ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                append32(image, static_cast<std::uint32_t>(qAlpha(pixel)) << 24 |
+                                    static_cast<std::uint32_t>(qRed(pixel)) << 16 |
+                                    static_cast<std::uint32_t>(qGreen(pixel)) << 8 |
+                                    static_cast<std::uint32_t>(qBlue(pixel)));
+            }
+        }
+        for (int y = height - 1; y >= 0; --y) {
+            QByteArray row(maskRowSize, '\0');
+            for (int x = 0; x < width; ++x) {
+                if (qAlpha(picture.pixel(x, y)) < 128) {  // as the XPM file's "None"
+                    row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+                }
+            }
+            image.append(row);
+        }
+        images.push_back(image);
+    }
+    QByteArray bytes;
+    append16(bytes, 0);
+    append16(bytes, 1);  // icons
+    append16(bytes, static_cast<unsigned>(images.size()));
+    auto offset = static_cast<std::uint32_t>(directoryHeaderSize + entrySize * images.size());
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        bytes.append(static_cast<char>(pictures[k].width() % 256));  // 0 would mean 256
+        bytes.append(static_cast<char>(pictures[k].height() % 256));
+        bytes.append(2, '\0');  // no palette, reserved
+        append16(bytes, 1);     // planes
+        append16(bytes, 32);
+        append32(bytes, static_cast<std::uint32_t>(images[k].size()));
+        append32(bytes, offset);
+        offset += static_cast<std::uint32_t>(images[k].size());
+    }
+    for (const QByteArray& image : images) {
+        bytes.append(image);
+    }
+    return writeFile(path, bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,11 +253,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir directory(QString::fromLocal8Bit(argv[1]));
+    const QImage diagram = drawTriangleDiagram();
+    const std::vector<QImage> icons{drawIcon(16), drawIcon(32), drawIcon(48)};
     const bool written =
-        writeXpm(drawTriangleDiagram(), directory.filePath("triangle.xpm"), "triangle_xpm") &&
-        writeXpm(drawIcon(16), directory.filePath("varnosk-16.xpm"), "varnosk_16_xpm") &&
-        writeXpm(drawIcon(32), directory.filePath("varnosk-32.xpm"), "varnosk_32_xpm") &&
-        writeXpm(drawIcon(48), directory.filePath("varnosk-48.xpm"), "varnosk_48_xpm");
+        writeXpm(diagram, directory.filePath("triangle.xpm"), "triangle_xpm") &&
+        writeXpm(icons[0], directory.filePath("varnosk-16.xpm"), "varnosk_16_xpm") &&
+        writeXpm(icons[1], directory.filePath("varnosk-32.xpm"), "varnosk_32_xpm") &&
+        writeXpm(icons[2], directory.filePath("varnosk-48.xpm"), "varnosk_48_xpm") &&
+        writeBmp(diagram, directory.filePath("triangle.bmp")) &&
+        writeIco(icons, directory.filePath("varnosk.ico"));
     if (!written) {
         std::fprintf(stderr, "%s: cannot write the pictures into %s\n", argv[0], argv[1]);
         return 1;
