@@ -19,7 +19,7 @@ import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
-KINDS = {"QLineEdit": "edit", "QPushButton": "button", "QLabel": "label", "FittedLabel": "label"}
+KINDS = {"QLineEdit": "edit", "QPushButton": "button", "QLabel": "label"}
 CONTAINERS = {"QWidget", "QScrollArea"}
 FIRST_CONTROL_ID = 101  # above IDOK and IDCANCEL, which Windows sends for Enter and Esc
 
@@ -62,12 +62,23 @@ def wide_literal(text):
     return 'L"' + "".join(out) + '"'
 
 
-def components_of(form):
+def base_classes(root):
+    """The Qt class each custom widget of the description extends, by the custom class's name."""
+    return {custom.findtext("class"): custom.findtext("extends")
+            for custom in root.iter("customwidget")}
+
+
+def components_of(form, extends):
     found = []
     for widget in form.iter("widget"):
         if widget is form:
             continue
         kind_name = widget.get("class")
+        # A custom widget is shown as the system control of the Qt class it extends.
+        seen = set()
+        while kind_name in extends and kind_name not in seen:
+            seen.add(kind_name)
+            kind_name = extends[kind_name]
         if kind_name in CONTAINERS:
             continue
         if kind_name not in KINDS:
@@ -87,7 +98,7 @@ def components_of(form):
 def generate(ui_path, header_path, resource_path):
     root = ElementTree.parse(ui_path).getroot()
     form = root.find("widget")
-    components = components_of(form)
+    components = components_of(form, base_classes(root))
     names = [component["name"] for component in components]
     if len(set(names)) != len(names):
         raise FormError("two components share a name")
