@@ -9,6 +9,7 @@
 #include <string>
 
 #include "exact_rounding.h"
+#include "nearest_integer.h"
 #include "powers_of_ten.h"
 
 namespace varnosk {
@@ -196,13 +197,6 @@ constexpr std::uint64_t tenToThe17 = 100000000000000000;
 constexpr std::uint64_t tenToThe18 = 1000000000000000000;
 constexpr std::uint64_t tenToThe15 = 1000000000000000;
 
-// An integer nearest an extended value below 2^63, ties to even: adding 2^63 leaves no bit below
-// the units, and subtracting it again is exact.
-std::uint64_t nearestInteger(extended x) {
-    constexpr extended twoToThe63 = 0x1p63L;
-    return static_cast<std::uint64_t>((x + twoToThe63) - twoToThe63);
-}
-
 // The 18 digits of a finite non-zero |x|: digits x 10^(exponent - 18) is |x| scaled to an
 // 18-digit integer in extended, then rounded to that integer.
 struct EighteenDigits {
@@ -222,8 +216,8 @@ EighteenDigits eighteenDigits(double magnitude) {
         --exponent;
         product = scaled(magnitude, 18 - exponent);
     }
-    std::uint64_t digits = nearestInteger(product);
-    if (digits == tenToThe18) {  // rounded up to 19 digits
+    std::uint64_t digits = math::nearestInteger(product);  // below 10^18 + 1, ties to even
+    if (digits == tenToThe18) {                            // rounded up to 19 digits
         digits = tenToThe17;
         ++exponent;
     }
