@@ -8,13 +8,16 @@ several runs can share a machine. Standard library only.
 
 import os
 import re
-import select
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb_display import DisplayNotReported, wait_for_display  # noqa: E402
 
 
 class Failure(Exception):
@@ -126,24 +129,10 @@ class XSession:
             )
         finally:
             os.close(write_end)
-        # Xvfb writes the display number it took, then a newline, once it accepts clients.
-        received = b""
-        deadline = time.monotonic() + 15
         try:
-            while not received.endswith(b"\n"):
-                remaining = deadline - time.monotonic()
-                if remaining <= 0:
-                    raise Failure("Xvfb did not report a display number within 15 s")
-                ready, _, _ = select.select([read_end], [], [], remaining)
-                if not ready:
-                    continue
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    raise Failure("Xvfb ended before it opened a display:\n" + self.log("Xvfb"))
-                received += chunk
-        finally:
-            os.close(read_end)
-        self.display = ":" + received.decode().strip()
+            self.display = wait_for_display(read_end)
+        except DisplayNotReported as error:
+            raise Failure(f"{error}:\n" + self.log("Xvfb")) from None
 
     def _window_manager_running(self):
         if self.openbox.poll() is not None:

@@ -23,12 +23,15 @@ A missing tool is a failure with the package to install, never a skip.
 
 import json
 import os
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb_display import DisplayNotReported, wait_for_display  # noqa: E402
 
 TOOLS = {"wine": "wine", "wineserver": "wine", "Xvfb": "xvfb"}
 
@@ -158,22 +161,10 @@ def start_xvfb(session):
                       os.path.join(session, "Xvfb.log"), dict(os.environ), pass_fds=(write_end,))
     finally:
         os.close(write_end)
-    received = b""
-    deadline = time.monotonic() + 15
     try:
-        while not received.endswith(b"\n"):
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                raise Failure("Xvfb did not report a display number within 15 s")
-            ready, _, _ = select.select([read_end], [], [], remaining)
-            if ready:
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    raise Failure("Xvfb ended before it opened a display; see Xvfb.log")
-                received += chunk
-    finally:
-        os.close(read_end)
-    return xvfb, ":" + received.decode().strip()
+        return xvfb, wait_for_display(read_end)
+    except DisplayNotReported as error:
+        raise Failure(f"{error}; see Xvfb.log") from None
 
 
 def start(session, keeper=None):
