@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds, and runs every test with ctest: first the normal
-# build, then the same tests under the address and undefined-behaviour sanitizers, then the
+# build, then the same tests with the extended format computed by our own software arithmetic
+# (checked against the x87), then under the address and undefined-behaviour sanitizers, then the
 # Windows programs and installer, cross-built with MinGW-w64 and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh test
 
-for preset in default asan windows; do
+for preset in default software-extended asan windows; do
     echo "=== $preset build ==="
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"

@@ -32,14 +32,13 @@ std::uint16_t x87ControlWord() {
 }  // namespace
 
 void useProgramFloatingPointEnvironment() {
+    std::fesetround(FE_TONEAREST);
+#if defined(__x86_64__)
+    _mm_setcsr(_mm_getcsr() & ~sseRounding);
+#endif
 #if !VARNOSK_EXTENDED_IN_SOFTWARE
     const std::uint16_t word = programControlWord;
     __asm__ volatile("fldcw %0" : : "m"(word));
-#endif
-#if defined(__x86_64__)
-    _mm_setcsr(_mm_getcsr() & ~sseRounding);
-#else
-    std::fesetround(FE_TONEAREST);
 #endif
 }
 

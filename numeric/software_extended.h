@@ -38,6 +38,9 @@ class SoftwareExtended {
     // Exact: every double is an extended value.
     constexpr SoftwareExtended(double x) : SoftwareExtended(fromDouble(x)) {}  // NOLINT
 
+    // A long double is another format on most processors: no silent conversion through double.
+    SoftwareExtended(long double) = delete;
+
     // Exact: every 64-bit integer is an extended value.
     template <std::integral Integer>
     constexpr SoftwareExtended(Integer x) : SoftwareExtended(fromInteger(x)) {}  // NOLINT

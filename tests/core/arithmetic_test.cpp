@@ -13,38 +13,43 @@
 namespace varnosk {
 namespace {
 
-using testing::bitsOf;
+using testing::doubleBits;
+using testing::extendedBitsText;
+using testing::extendedOf;
 
-constexpr extended infinity = std::numeric_limits<extended>::infinity();
-constexpr extended nan = std::numeric_limits<extended>::quiet_NaN();
+constexpr extended infinity = extendedInfinity;
+constexpr extended nan = extendedQuietNaN;
 
 TEST(Constants, HaveTheirExactBits) {
-    EXPECT_EQ(bitsOf(piOfConversion), 0x400921FB54442D28u);
-    EXPECT_EQ(bitsOf(piOfDistance), 0x400921FB4D12D84Au);
-    EXPECT_EQ(bitsOf(oneOver180), "3FF7 B60B60B60B60B60B");
-    EXPECT_EQ(bitsOf(oneOverPiOfDistance), "3FFD A2F9839CF27B4031");
+    EXPECT_EQ(doubleBits(piOfConversion), 0x400921FB54442D28u);
+    EXPECT_EQ(doubleBits(piOfDistance), 0x400921FB4D12D84Au);
+    EXPECT_EQ(extendedBitsText(oneOver180), "3FF7 B60B60B60B60B60B");
+    EXPECT_EQ(extendedBitsText(oneOverPiOfDistance), "3FFD A2F9839CF27B4031");
+    EXPECT_EQ(extendedBitsText(oneOverPiOfConversion), "3FFD A2F9836E4E43AF33");
     // Each reciprocal is the nearest extended value, as one correctly rounded division gives.
-    volatile extended one = 1;
+    const extended one = testing::opaque(extended(1));
     EXPECT_EQ(oneOver180, one / 180);
     EXPECT_EQ(oneOverPiOfDistance, one / static_cast<extended>(piOfDistance));
     EXPECT_EQ(oneOverPiOfConversion, one / static_cast<extended>(piOfConversion));
-    EXPECT_NEAR(static_cast<double>(oneOverPiOfConversion), 0.318309886183789964, 1e-18);
 }
 
 TEST(Store, RoundsToNearestAndOverflowsOnlyBeyondTheDoubleRange) {
-    EXPECT_EQ(store(1.0L / 3), 1.0 / 3);
+    EXPECT_EQ(store(extended(1) / 3), 1.0 / 3);
     EXPECT_EQ(store(static_cast<extended>(DBL_MAX)), DBL_MAX);
     // A quarter unit above the largest double rounds back to it; the halfway point rounds to
     // even, which lies beyond the range.
-    EXPECT_EQ(store(static_cast<extended>(DBL_MAX) + 0x1p969L), DBL_MAX);
-    EXPECT_THROW_MSG(store(static_cast<extended>(DBL_MAX) + 0x1p970L), EOverflow,
+    EXPECT_EQ(store(static_cast<extended>(DBL_MAX) + 0x1p969), DBL_MAX);
+    EXPECT_THROW_MSG(store(static_cast<extended>(DBL_MAX) + 0x1p970), EOverflow,
                      "Floating point overflow");
     EXPECT_THROW_MSG(store(static_cast<extended>(DBL_MAX) * 2), EOverflow,
                      "Floating point overflow");
-    EXPECT_THROW_MSG(store(-1e400L), EOverflow, "Floating point overflow");
+    // The nearest extended values to -1e400 and -1e-400.
+    const extended minus1e400 = extendedOf(0xC52F, 0xDA763FC8CB9FF9E6);
+    EXPECT_THROW_MSG(store(minus1e400), EOverflow, "Floating point overflow");
     // Below the normal range: subnormal or zero, keeping the sign, silently.
-    EXPECT_EQ(store(1e-310L), 1e-310);
-    EXPECT_EQ(bitsOf(store(-1e-400L)), bitsOf(-0.0));
+    EXPECT_EQ(store(extended(1e-310)), 1e-310);
+    const extended minus1eMinus400 = extendedOf(0xBACE, 0x95FE7E07C91EFAFA);
+    EXPECT_EQ(doubleBits(store(minus1eMinus400)), doubleBits(-0.0));
     // NaN and the infinities are no overflow.
     EXPECT_TRUE(std::isnan(store(nan)));
     EXPECT_EQ(store(infinity), HUGE_VAL);
@@ -52,26 +57,26 @@ TEST(Store, RoundsToNearestAndOverflowsOnlyBeyondTheDoubleRange) {
 }
 
 TEST(Divide, FaultsAsTheUnitWould) {
-    EXPECT_EQ(divide(1, 4), 0.25L);
+    EXPECT_EQ(divide(1, 4), 0.25);
     EXPECT_THROW_MSG(divide(1, 0), EZeroDivide, "Floating point division by zero");
-    EXPECT_THROW_MSG(divide(-5, -0.0L), EZeroDivide, "Floating point division by zero");
+    EXPECT_THROW_MSG(divide(-5, -0.0), EZeroDivide, "Floating point division by zero");
     EXPECT_THROW_MSG(divide(0, 0), EInvalidOp, "Invalid floating point operation");
     EXPECT_THROW_MSG(divide(infinity, -infinity), EInvalidOp, "Invalid floating point operation");
-    EXPECT_THROW_MSG(divide(1e4000L, 1e-4000L), EOverflow, "Floating point overflow");
+    EXPECT_THROW_MSG(divide(largestExtended, 0.5), EOverflow, "Floating point overflow");
     EXPECT_EQ(divide(infinity, 0), infinity);
     // A NaN operand travels on without a fault, even against a zero divisor.
-    EXPECT_TRUE(std::isnan(divide(nan, 0)));
-    EXPECT_TRUE(std::isnan(divide(0, nan)));
-    EXPECT_TRUE(std::isnan(divide(1, nan)));
+    EXPECT_TRUE(isNaN(divide(nan, 0)));
+    EXPECT_TRUE(isNaN(divide(0, nan)));
+    EXPECT_TRUE(isNaN(divide(1, nan)));
 }
 
 TEST(Comparisons, RejectNaNAndOrderEverythingElse) {
-    EXPECT_TRUE(less(-0.0L, 1));
-    EXPECT_FALSE(less(-0.0L, 0));
+    EXPECT_TRUE(less(-0.0, 1));
+    EXPECT_FALSE(less(-0.0, 0));
     EXPECT_TRUE(greater(2, 1));
     EXPECT_TRUE(greaterOrEqual(179, 179));
-    EXPECT_FALSE(greaterOrEqual(178.99999999L, 179));
-    EXPECT_TRUE(equal(-0.0L, 0.0L));
+    EXPECT_FALSE(greaterOrEqual(extended(17899999999) / 100000000, 179));
+    EXPECT_TRUE(equal(-0.0, 0.0));
     EXPECT_TRUE(less(-infinity, infinity));
     EXPECT_THROW_MSG(less(nan, 0), EInvalidOp, "Invalid floating point operation");
     EXPECT_THROW_MSG(greater(0, nan), EInvalidOp, "Invalid floating point operation");

@@ -14,8 +14,8 @@
 namespace varnosk {
 namespace {
 
-using testing::bitsOf;
 using testing::DomainErrorRecorder;
+using testing::doubleBits;
 
 struct Point {
     double latitude;
@@ -37,14 +37,14 @@ double bearingOf(Point from, Point to) {
 TEST(CalcDistance, WorkedExampleHitsItsBitPattern) {
     const double distance =
         distanceOf(pointOf("22.53458", "113.920587"), pointOf("22.5246", "113.92195167"));
-    EXPECT_EQ(bitsOf(distance), 0x40917F2E16569F29u);
+    EXPECT_EQ(doubleBits(distance), 0x40917F2E16569F29u);
     EXPECT_EQ(floatToText(distance, '.'), "1119.7950070891");
 }
 
 TEST(CalcBearing, WorkedExampleHitsItsBitPattern) {
     const double bearing =
         bearingOf(pointOf("22.53458", "113.920587"), pointOf("22.5246", "113.92195167"));
-    EXPECT_EQ(bitsOf(bearing), 0x406599A5013E29ADu);
+    EXPECT_EQ(doubleBits(bearing), 0x406599A5013E29ADu);
     EXPECT_EQ(floatToText(bearing, '.'), "172.801392194187");
 }
 
@@ -67,7 +67,7 @@ TEST_P(GpsExamples, ShowTheseDigits) {
     if (row.distance != nullptr) {
         EXPECT_EQ(floatToText(distanceOf(from, to), '.'), row.distance);
         // Exchanging the points gives the same distance, bit for bit.
-        EXPECT_EQ(bitsOf(distanceOf(from, to)), bitsOf(distanceOf(to, from)));
+        EXPECT_EQ(doubleBits(distanceOf(from, to)), doubleBits(distanceOf(to, from)));
     }
     if (row.bearing != nullptr) {
         EXPECT_EQ(floatToText(bearingOf(from, to), '.'), row.bearing);
@@ -110,7 +110,7 @@ TEST(CalcDistance, BothPointsAtThePoleAreNotQuiteZeroApart) {
 }
 
 TEST(CalcBearing, EqualLongitudesNorthwardGiveNegativeZero) {
-    EXPECT_EQ(bitsOf(bearingOf({22.5, 113.9}, {22.6, 113.9})), bitsOf(-0.0));
+    EXPECT_EQ(doubleBits(bearingOf({22.5, 113.9}, {22.6, 113.9})), doubleBits(-0.0));
 }
 
 TEST(CalcBearing, AHugeQuotientComesBackAsSlightlyMoreThanARightAngle) {

@@ -17,8 +17,10 @@ using testing::DomainErrorRecorder;
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// pi/2 rounded to the nearest long double.
-constexpr long double halfPi = 0x1.921fb54442d1846ap+0L;
+using testing::extendedOf;
+
+// pi/2 rounded to the nearest extended value.
+constexpr extended halfPi = extendedOf(0x3FFF, 0xC90FDAA22168C235);
 
 TEST(MathFunctions, GiveTheCorrectlyRoundedExtendedValue) {
     // Each value is the exact one rounded to 64 bits (from GNU MPFR); tests/functions compares
@@ -26,53 +28,54 @@ TEST(MathFunctions, GiveTheCorrectlyRoundedExtendedValue) {
     struct Row {
         extended (*function)(double);
         double argument;
-        long double value;
+        extended value;
     };
     DomainErrorRecorder recorder;
     for (const Row& row : {
-             Row{math::sin, 0.5, 0x7.abba1d12c17bfa2p-4L},
-             Row{math::cos, 0.5, 0xe.0a94032dbea7ceep-4L},
-             Row{math::atan, 2, 0x1.1b6e192ebbe446c6p+0L},
-             Row{math::atan, 1, 0xc.90fdaa22168c235p-4L},
-             Row{math::asin, 0.5, 0x8.60a91c16b9b2c23p-4L},
+             Row{math::sin, 0.5, extendedOf(0x3FFD, 0xF57743A2582F7F44)},
+             Row{math::cos, 0.5, extendedOf(0x3FFE, 0xE0A94032DBEA7CEE)},
+             Row{math::atan, 2, extendedOf(0x3FFF, 0x8DB70C975DF22363)},
+             Row{math::atan, 1, extendedOf(0x3FFE, 0xC90FDAA22168C235)},
+             Row{math::asin, 0.5, extendedOf(0x3FFE, 0x860A91C16B9B2C23)},
              Row{math::asin, 1, halfPi},
              Row{math::asin, -1, -halfPi},
              Row{math::atan, inf, halfPi},
              Row{math::atan, -inf, -halfPi},
              // The double closest to a multiple of pi/2 below 2^53: 29 pi/2 + 6.2e-19.
-             Row{math::cos, 0x1.6c6cbc45dc8dep+5, -0xb.6b0dac64ce2178ap-64L},
+             Row{math::cos, 0x1.6c6cbc45dc8dep+5, extendedOf(0xBFC2, 0xB6B0DAC64CE2178A)},
              Row{math::sin, 0x1.6c6cbc45dc8dep+5, 1},
-             Row{math::sin, 0x1p53 - 1, -0x3.922ed4e829f1d69cp-8L},
-             Row{math::cos, 0x1p53 - 1, -0xf.ff99fa2733e0d92p-4L},
-             Row{math::sin, 0x1p-1074, 0x1p-1074L},  // the smallest subnormal is its own sine
+             Row{math::sin, 0x1p53 - 1, extendedOf(0xBFF8, 0xE48BB53A0A7C75A7)},
+             Row{math::cos, 0x1p53 - 1, extendedOf(0xBFFE, 0xFFF99FA2733E0D92)},
+             Row{math::sin, 0x1p-1074, 0x1p-1074},  // the smallest subnormal is its own sine
              Row{math::cos, 1e-300, 1},
-             Row{math::sqrt, 2, 0x1.6a09e667f3bcc908p+0L},
+             Row{math::sqrt, 2, extendedOf(0x3FFF, 0xB504F333F9DE6484)},
          }) {
-        EXPECT_EQ(row.function(row.argument), row.value) << std::hexfloat << row.argument;
+        EXPECT_EQ(bitsOf(row.function(row.argument)), bitsOf(row.value))
+            << std::hexfloat << row.argument;
     }
     // Zero keeps its sign; a NaN passes the arctangent.
     for (extended (*function)(double) : {math::sin, math::atan, math::asin, math::sqrt}) {
-        EXPECT_TRUE(std::signbit(function(-0.0)));
+        EXPECT_TRUE(signBit(function(-0.0)));
         EXPECT_EQ(function(-0.0), 0);
-        EXPECT_FALSE(std::signbit(function(0.0)));
+        EXPECT_FALSE(signBit(function(0.0)));
     }
-    EXPECT_TRUE(std::isnan(math::atan(nan)));
+    EXPECT_TRUE(isNaN(math::atan(nan)));
     EXPECT_TRUE(recorder.reports.empty());
 }
 
 TEST(MathFunctions, SineAndCosineGiveUpSilentlyFromTwoToThe53) {
     DomainErrorRecorder recorder;
     for (double x : {1e16, -1e16, 0x1p53, inf, -inf, nan}) {
-        EXPECT_TRUE(std::isnan(math::sin(x))) << x;
-        EXPECT_TRUE(std::isnan(math::cos(x))) << x;
+        EXPECT_TRUE(isNaN(math::sin(x))) << x;
+        EXPECT_TRUE(isNaN(math::cos(x))) << x;
     }
     // Just below the limit the values are real ones.
-    EXPECT_EQ(math::sin(9e15), 0x2.32593a71d9e6b6ap-4L);
-    EXPECT_EQ(math::sin(-9e15), -0x2.32593a71d9e6b6ap-4L);
-    EXPECT_EQ(math::cos(-9e15), 0xf.d9369da55f781e6p-4L);
+    EXPECT_EQ(bitsOf(math::sin(9e15)), (ExtendedBits{0x3FFC, 0x8C964E9C7679ADA8}));
+    EXPECT_EQ(bitsOf(math::sin(-9e15)), (ExtendedBits{0xBFFC, 0x8C964E9C7679ADA8}));
+    EXPECT_EQ(bitsOf(math::cos(-9e15)), (ExtendedBits{0x3FFE, 0xFD9369DA55F781E6}));
     EXPECT_TRUE(recorder.reports.empty());
     // The NaN they give passes a later square root without a report.
-    EXPECT_TRUE(std::isnan(math::sqrt(static_cast<double>(math::cos(1e16)))));
+    EXPECT_TRUE(isNaN(math::sqrt(static_cast<double>(math::cos(1e16)))));
     EXPECT_TRUE(recorder.reports.empty());
 }
 
@@ -94,16 +97,16 @@ TEST(MathFunctions, ReportEachDomainErrorAndGoOnWithNaN) {
          }) {
         DomainErrorRecorder recorder;
         const extended result = row.function(row.argument);
-        EXPECT_TRUE(std::isnan(result)) << row.report << ' ' << row.argument;
-        EXPECT_FALSE(std::signbit(result)) << "the NaN must pass a later sqrt silently";
+        EXPECT_TRUE(isNaN(result)) << row.report << ' ' << row.argument;
+        EXPECT_FALSE(signBit(result)) << "the NaN must pass a later sqrt silently";
         EXPECT_EQ(recorder.reports, std::vector<std::string>{row.report}) << row.argument;
     }
 }
 
 TEST(MathFunctions, WithoutAHookStillReturnNaN) {
     const ScopedDomainErrorHook none(nullptr);
-    EXPECT_TRUE(std::isnan(math::asin(2)));
-    EXPECT_TRUE(std::isnan(math::sqrt(-2)));
+    EXPECT_TRUE(isNaN(math::asin(2)));
+    EXPECT_TRUE(isNaN(math::sqrt(-2)));
 }
 
 TEST(DegToRad, MultipliesByItsPiThenByOneOver180) {

@@ -13,7 +13,7 @@
 namespace varnosk {
 namespace {
 
-using testing::bitsOf;
+using testing::doubleBits;
 
 std::string notANumber(const std::string& text) {
     return "'" + text + "' is not a valid floating point value";
@@ -29,7 +29,7 @@ class EntryAccepts : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(EntryAccepts, TheTextAsThisDouble) {
     const Accepted& row = GetParam();
-    EXPECT_EQ(bitsOf(readNumber(row.text, row.separator)), bitsOf(row.value))
+    EXPECT_EQ(doubleBits(readNumber(row.text, row.separator)), doubleBits(row.value))
         << '"' << row.text << "\" read " << readNumber(row.text, row.separator);
 }
 
@@ -73,8 +73,10 @@ class TwoRoundings : public ::testing::TestWithParam<Accepted> {};
 TEST_P(TwoRoundings, GiveTheNeighbourOfTheNearestDouble) {
     const Accepted& row = GetParam();
     const double stored = readNumber(row.text, row.separator);
-    EXPECT_EQ(bitsOf(stored), bitsOf(row.value)) << std::hexfloat << row.text << " read " << stored;
-    EXPECT_NE(bitsOf(stored), bitsOf(std::strtod(row.text, nullptr))) << "not a two-rounding row";
+    EXPECT_EQ(doubleBits(stored), doubleBits(row.value))
+        << std::hexfloat << row.text << " read " << stored;
+    EXPECT_NE(doubleBits(stored), doubleBits(std::strtod(row.text, nullptr)))
+        << "not a two-rounding row";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,29 +93,30 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"344650475056075888579005e-34", '.', 0x1.2f28633697ee4p-35},
         Accepted{"2013067615919831610071e55", '.', 0x1.640c78b22cf44p+253}));
 
-// The extended values themselves, against the compiler's own reading of the same decimal.
+// The extended values themselves, as GCC's x87 long double literals of the same decimals give
+// them (the compiler reads a decimal literal exactly and rounds it once).
 TEST(NumberEntry, GivesTheExtendedValueNearestTheText) {
     struct Row {
         const char* text;
-        extended value;
+        ExtendedBits value;
     };
     const Row rows[] = {
-        {"0.1", 0.1L},
-        {"22.53458", 22.53458L},
-        {"-113.92195167", -113.92195167L},
-        {"1234567890123456789", 1234567890123456789.0L},  // 19 digits: exact
-        {"12345678901234567891", 12345678901234567891.0L},
-        {"123456789012345678901234567890E-10", 12345678901234567890.123456789L},
-        {"1E-27", 1E-27L},
-        {"1E-28", 1E-28L},
-        {"2.5E300", 2.5E300L},
-        {"1.18973149535723176502e4932", 1.18973149535723176502e4932L},  // the largest
-        {"1E-4940", 1E-4940L},                                          // subnormal in extended
-        {"3.7E-4951", 3.7E-4951L},  // the smallest subnormal, 2^-16445
-        {"1.8E-4951", 0.0L},        // below half of it
+        {"0.1", {0x3FFB, 0xCCCCCCCCCCCCCCCD}},
+        {"22.53458", {0x4003, 0xB446D1E108C3F3E0}},
+        {"-113.92195167", {0xC005, 0xE3D80A0C9E4900D0}},
+        {"1234567890123456789", {0x403B, 0x891087A3EF4C08A8}},  // 19 digits: exact
+        {"12345678901234567891", {0x403E, 0xAB54A98CEB1F0AD3}},
+        {"123456789012345678901234567890E-10", {0x403E, 0xAB54A98CEB1F0AD2}},
+        {"1E-27", {0x3FA5, 0x9E74D1B791E07E48}},
+        {"1E-28", {0x3FA1, 0xFD87B5F28300CA0E}},
+        {"2.5E300", {0x43E4, 0xEEEA5D5004981478}},
+        {"1.18973149535723176502e4932", {0x7FFE, 0xFFFFFFFFFFFFFFFF}},  // the largest
+        {"1E-4940", {0x0000, 0x0000000663278E62}},                      // subnormal in extended
+        {"3.7E-4951", {0x0000, 0x0000000000000001}},  // the smallest subnormal, 2^-16445
+        {"1.8E-4951", {0x0000, 0x0000000000000000}},  // below half of it
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(bitsOf(textToFloat(row.text, '.')), bitsOf(row.value)) << row.text;
+        EXPECT_EQ(bitsOf(textToFloat(row.text, '.')), row.value) << row.text;
     }
 }
 
@@ -121,7 +124,8 @@ TEST(NumberEntry, RejectsDigitsThatAccumulateBeyondTheExtendedRange) {
     // 10^4932 is still an extended value, 10^4933 is not; the exponent cannot bring it back.
     const std::string largest = "1" + std::string(4932, '0');
     EXPECT_EQ(readNumber(largest + "E-4921", '.'), 1e11);
-    EXPECT_EQ(textToFloat("0." + largest + "E4900", '.'), 1E4899L);
+    EXPECT_EQ(bitsOf(textToFloat("0." + largest + "E4900", '.')),
+              (ExtendedBits{0x7F91, 0x8BA80352ADC61D67}));  // 1E4899
     for (const std::string& text : {largest + "0E-4921", largest + ".0", "." + largest + "0"}) {
         EXPECT_THROW_MSG(textToFloat(text, '.'), EConvertError, notANumber(text));
     }
@@ -167,7 +171,7 @@ TEST(NumberEntry, AcceptsExponentsBelow500BeforeEachDigit) {
     EXPECT_NO_THROW(textToFloat("1E-4999", '.'));
     EXPECT_EQ(readNumber("1E-4999", '.'), 0);
     EXPECT_THROW_MSG(textToFloat("1E4999", '.'), EConvertError, notANumber("1E4999"));
-    EXPECT_EQ(textToFloat("1E499", '.'), 1e499L);
+    EXPECT_EQ(bitsOf(textToFloat("1E499", '.')), (ExtendedBits{0x4678, 0xC7C265EA160544AC}));
 }
 
 TEST(NumberEntry, PassesValuesBeyondTheDoubleRangeToTheStore) {

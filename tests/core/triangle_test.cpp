@@ -75,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SolveTriangle, GivesTheSameBitsOnEveryCall) {
     const TriangleSolution first = SolveTriangle(200, 180, 10);
     const TriangleSolution second = SolveTriangle(200, 180, 10);
-    EXPECT_EQ(testing::bitsOf(first.c), testing::bitsOf(second.c));
-    EXPECT_EQ(testing::bitsOf(first.angleB), testing::bitsOf(second.angleB));
-    EXPECT_EQ(testing::bitsOf(first.angleC), testing::bitsOf(second.angleC));
+    EXPECT_EQ(testing::doubleBits(first.c), testing::doubleBits(second.c));
+    EXPECT_EQ(testing::doubleBits(first.angleB), testing::doubleBits(second.angleB));
+    EXPECT_EQ(testing::doubleBits(first.angleC), testing::doubleBits(second.angleC));
 }
 
 struct FailingTriangle {

@@ -13,6 +13,7 @@
 #include "numeric/extended_triple.h"
 #include "numeric/floating_point_environment.h"
 #include "reference_values.h"
+#include "support/host_long_double.h"
 
 namespace varnosk::functions_test {
 namespace {
@@ -39,11 +40,11 @@ TEST_P(FunctionPaths, FastResultLiesWithinItsBound) {
                 continue;
             }
             const math::Approximation a = fastApproximation(function, x);
-            const long double parts[] = {a.hi, a.lo};
+            const long double parts[] = {testing::longDoubleOf(a.hi), testing::longDoubleOf(a.lo)};
             // In long double: for subnormal arguments the errors are far below the double range.
             const long double error =
                 relativeError(function, x, parts, 2) * std::fabs(correctlyRounded(function, x));
-            const double share = static_cast<double>(error / a.bound);
+            const double share = static_cast<double>(error / testing::longDoubleOf(a.bound));
             worstShare = std::fmax(worstShare, share);
             ASSERT_LE(share, 1) << nameOf(function) << "(" << std::hexfloat << x << "), "
                                 << family.name;
@@ -64,14 +65,15 @@ TEST_P(FunctionPaths, AccurateResultLiesWithinItsBoundAndRoundsCorrectly) {
                 continue;
             }
             const math::Triple v = accurateValue(function, x);
-            const long double parts[] = {v.hi, v.mid, v.lo};
+            const long double parts[] = {testing::longDoubleOf(v.hi), testing::longDoubleOf(v.mid),
+                                         testing::longDoubleOf(v.lo)};
             const double error = relativeError(function, x, parts, 3);
             worstError = std::fmax(worstError, error);
             ASSERT_LE(error, static_cast<double>(math::accurateRelativeBound))
                 << nameOf(function) << "(" << std::hexfloat << x << "), " << family.name;
             const math::Attempt rounded = math::roundToNearest(v, math::accurateRelativeBound);
             EXPECT_TRUE(rounded.certain) << nameOf(function) << "(" << std::hexfloat << x << ")";
-            ASSERT_EQ(rounded.value, correctlyRounded(function, x))
+            ASSERT_EQ(testing::longDoubleOf(rounded.value), correctlyRounded(function, x))
                 << nameOf(function) << "(" << std::hexfloat << x << "), " << family.name;
         }
     }

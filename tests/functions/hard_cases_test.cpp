@@ -10,6 +10,7 @@
 #include "hard_cases.h"
 #include "numeric/floating_point_environment.h"
 #include "reference_values.h"
+#include "support/host_long_double.h"
 
 namespace varnosk::functions_test {
 namespace {
@@ -28,7 +29,7 @@ TEST(HardCases, AreCorrectlyRounded) {
         const math::Attempt accurate = math::roundToNearest(accurateValue(function, row.argument),
                                                             math::accurateRelativeBound);
         EXPECT_TRUE(accurate.certain);
-        EXPECT_EQ(accurate.value, row.correctlyRounded);
+        EXPECT_EQ(testing::longDoubleOf(accurate.value), row.correctlyRounded);
         // So close to a midpoint that the fast path cannot decide: the accurate path answers.
         EXPECT_FALSE(math::attempt(fastApproximation(function, row.argument)).certain);
         ++count;

@@ -6,6 +6,7 @@
 #include "numeric/arctangent.h"
 #include "numeric/math_functions.h"
 #include "numeric/sine_cosine.h"
+#include "support/host_long_double.h"
 
 namespace varnosk::functions_test {
 
@@ -101,13 +102,13 @@ long double correctlyRounded(Function function, double x) {
 long double productValue(Function function, double x) {
     switch (function) {
         case Function::sine:
-            return math::sin(x);
+            return testing::longDoubleOf(math::sin(x));
         case Function::cosine:
-            return math::cos(x);
+            return testing::longDoubleOf(math::cos(x));
         case Function::arctangent:
-            return math::atan(x);
+            return testing::longDoubleOf(math::atan(x));
         case Function::arcsine:
-            return math::asin(x);
+            return testing::longDoubleOf(math::asin(x));
     }
     return 0;
 }

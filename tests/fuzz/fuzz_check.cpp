@@ -29,16 +29,10 @@ std::string bitsOf(double value) {
     return text;
 }
 
-std::string extendedBitsOf(long double value) {
-    unsigned char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, bytes, sizeof significand);
-    std::memcpy(&signAndExponent, bytes + sizeof significand, sizeof signAndExponent);
+std::string extendedBitsOf(ExtendedBits bits) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.21Lg (%04x %016llx)", value, signAndExponent,
-                  static_cast<unsigned long long>(significand));
+    std::snprintf(text, sizeof text, "%04x %016llx", bits.signAndExponent,
+                  static_cast<unsigned long long>(bits.significand));
     return text;
 }
 

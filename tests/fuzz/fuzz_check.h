@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/extended_bits.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace varnosk::fuzz {
@@ -27,7 +29,7 @@ std::string quoted(std::string_view bytes);
 std::string bitsOf(double value);
 
 // An extended value in a failure report: sign and exponent, then the significand, in hexadecimal.
-std::string extendedBitsOf(long double value);
+std::string extendedBitsOf(ExtendedBits bits);
 
 }  // namespace varnosk::fuzz
 

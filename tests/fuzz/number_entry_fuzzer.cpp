@@ -19,6 +19,7 @@
 
 #include "fuzz_check.h"
 #include "numeric/number_text.h"
+#include "support/host_long_double.h"
 
 namespace varnosk::fuzz {
 namespace {
@@ -112,9 +113,10 @@ void checkEntry(std::string_view text, char separator) {
     if (!value) {
         return;
     }
-    FUZZ_REQUIRE(extendedBitsOf(*value) == extendedBitsOf(wide),
-                 quoted(text) + " read as " + extendedBitsOf(*value) + ", nearest extended " +
-                     extendedBitsOf(wide));
+    const ExtendedBits nearest = testing::bitsOfLongDouble(wide);
+    FUZZ_REQUIRE(varnosk::bitsOf(*value) == nearest,
+                 quoted(text) + " read as " + extendedBitsOf(varnosk::bitsOf(*value)) +
+                     ", nearest extended " + extendedBitsOf(nearest));
 
     const double twice = static_cast<double>(wide);  // the second rounding
     std::optional<double> stored;

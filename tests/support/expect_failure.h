@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "numeric/exceptions.h"
+#include "numeric/extended.h"
 #include "numeric/math_functions.h"
+#include "numeric/software_extended.h"
 
 // Expects `statement` to throw exactly `Class` (or a subclass) with the message `text`.
 #define EXPECT_THROW_MSG(statement, Class, text)                                      \
@@ -39,7 +42,7 @@ class DomainErrorRecorder {
 };
 
 // Bits of a double, for comparisons that must see the sign of zero.
-inline std::uint64_t bitsOf(double value) {
+inline std::uint64_t doubleBits(double value) {
     std::uint64_t bits;
     static_assert(sizeof bits == sizeof value);
     std::memcpy(&bits, &value, sizeof bits);
@@ -47,17 +50,40 @@ inline std::uint64_t bitsOf(double value) {
 }
 
 // Sign, exponent and significand of an extended value as hexadecimal, "3FFB CCCCCCCCCCCCCCCD".
-inline std::string bitsOf(extended value) {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    unsigned char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    std::memcpy(&significand, bytes, sizeof significand);
-    std::memcpy(&signAndExponent, bytes + sizeof significand, sizeof signAndExponent);
+inline std::string extendedBitsText(extended value) {
+    const ExtendedBits bits = varnosk::bitsOf(value);
     char text[24];
-    std::snprintf(text, sizeof text, "%04X %016llX", signAndExponent,
-                  static_cast<unsigned long long>(significand));
+    std::snprintf(text, sizeof text, "%04X %016llX", bits.signAndExponent,
+                  static_cast<unsigned long long>(bits.significand));
     return text;
 }
 
+// The same value built from its bits, for expected values written as patterns.
+constexpr extended extendedOf(std::uint16_t signAndExponent, std::uint64_t significand) {
+    return extendedFromBits({signAndExponent, significand});
+}
+
+// `value`, unknown to the compiler: an operation on it happens at run time.
+template <typename T>
+T opaque(T value) {
+    __asm__ volatile("" : "+m"(value));
+    return value;
+}
+
 }  // namespace varnosk::testing
+
+namespace varnosk {
+
+// GoogleTest shows extended values and their bits as "3FFB CCCCCCCCCCCCCCCD".
+inline void PrintTo(const ExtendedBits& bits, std::ostream* out) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%04X %016llX", bits.signAndExponent,
+                  static_cast<unsigned long long>(bits.significand));
+    *out << text;
+}
+
+inline void PrintTo(const SoftwareExtended& value, std::ostream* out) {
+    PrintTo(value.bits(), out);
+}
+
+}  // namespace varnosk
