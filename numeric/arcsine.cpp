@@ -1,31 +1,35 @@
 #include "arcsine.h"
 
+#include <bit>
+
 #include "arctangent.h"
 #include "extended_triple.h"
-#include "nearest_integer.h"
 #include "tables/accurate_constants.h"
 #include "tables/arcsine_table.h"
+#include "tables/reduction_constants.h"
+#include "wide_square_root.h"
 
-// Error analysis (u = 2^-64).
+// Fast path, in integer fixed point; "u" is 2^-128.
 //
-// Kernel, asin(y + delta) for an extended y, 0 <= y <= 1/2 + 2^-50, and |delta| <= 2^-63 y (zero
-// up to 1/2, the correction of a square root beyond). Below 1/128, y + delta + y^3 (b3 + ...): the
-// series beyond b11 is below 2^-89 |y|, the cubic term below 2^-16.6 |y| with relative error below
-// 2^-62.1, the sum rounds by 2^-80.6: within 2^-78.3 relative. From 1/128 on, with c = i/128
-// nearest y and h = y - c (|h| <= 2^-8 + 2^-50: the index may come from a double near y): asin c is
-// a pair, the slope is a 32-bit head plus the rest, h is split into a 32-bit head (a multiple of
-// 2^-40) plus the rest, so the leading product and its sum with asin c are exact; h^2 is formed
-// from the exact square of the head of h; the Taylor remainder beyond degree 10 is below 2^-81.9 of
-// the result (numeric/tables/arcsine_table.h). The second-order term is at most 2^-17.3 and rounds
-// by 2^-81.3; the cubic and higher terms contribute below 2^-87; the two sums that carry the
-// second-order term round by 2^-81.3 each. Against a result of at least asin(1/128) (where the
-// second-order coefficient is small) or asin(1/2) (where it is largest), within 2^-78.6 relative.
-// delta adds asin'(y) delta, with asin' from its Taylor series to h^2; what that leaves out is
-// below 2^-84 of the result. The code uses 2^-77.
+// The kernel asin y, 0 <= y <= 1/2 + 2^-120, for y = |x| itself (exactly) or, beyond 1/2, for
+// y = sqrt(w), w = (1 - |x|)/2, and asin |x| = pi/2 - 2 asin y. 1 - |x| is exact (Sterbenz) and so
+// is its half w; its root comes from the integer root of w's significand and one step of long
+// division, within 2 units of its 128-bit mantissa: 2^-126.
 //
-// Beyond 1/2: 1 - x is exact (Sterbenz) and so is its half w; y = sqrt(w) is the hardware root
-// corrected once by the exact residual w - y^2 (within 2^-127). pi/2 - 2 asin y adds twice the
-// kernel's error, 2^-76 of asin y, and asin y <= pi/6 <= the result.
+// Below 1/256 (i = 0): asin y = y (1 + D), D = z/6 + 3z^2/40 + 5z^3/112 + ... + 143z^7/10240,
+// z = y^2 < 2^-16, by Horner's rule on 128-bit words (within 6 u); the first term left out is
+// below 2^-134.
+//
+// From 1/256: with c = i/128 nearest y and h = y - c (|h| <= 2^-8), the Taylor polynomial of
+// asin about c to degree 13 (numeric/tables/arcsine_table.h bounds what it leaves out: below
+// 2^-103.5, 2^23.6 u): a0 on a Q0.128 word and a1 to a4 on Q2.126 words (within 16 u), and the
+// terms from h^5 on on 64-bit words, as a polynomial in 256 h with the coefficients scaled to
+// match, within 5 units of 2^-62 there and so within 2^-101.7 once multiplied by h^5
+// (2^28.3 u). With y's own error (times at most 1.16, the slope) the value is within 2^30 u of
+// asin y, at least 2^-8: 2^-90 relative.
+//
+// Beyond 1/2, pi/2 (rounded to 128 bits) less 2 asin y on Q1.127 words: the same bound in units,
+// and the value is at least pi/6.
 //
 // Accurate path: 1 - x^2 is exact in three words (x^2 is an exact pair), its square root is
 // refined twice by Newton's method in triple arithmetic, and the arcsine is atan(x / s) up to
@@ -37,76 +41,145 @@ namespace varnosk::math {
 
 namespace {
 
-constexpr extended kernelBound = 0x1p-77;
-// Added and subtracted, rounds a number to a multiple of 2^-40: at most 32 bits up to 2^-8.
-constexpr extended headRounding = 0x1.8p23;
-
-// asin y - y for |y| < 1/128.
-extended oddSeriesRest(extended y) {
-    const extended* const b = tables::arcsineOddCoefficients;
-    const extended z = y * y;
-    return y * z * (b[0] + z * (b[1] + z * (b[2] + z * (b[3] + z * b[4]))));
+// (2^128 / denominator) numerator, at most `numerator` units low.
+constexpr Wide rational(std::uint64_t numerator, std::uint64_t denominator) {
+    return ~Wide{0} / denominator * numerator;
 }
 
-// asin(y + delta) for 0 <= y <= 1/2 + 2^-50 and |delta| <= 2^-63 y, within 2^-78.6 of the
-// result; i is round(128 y) or a neighbour that leaves |y - i/128| <= 2^-8 + 2^-50.
-ExtendedPair kernel(extended y, extended delta, int i) {
-    if (i == 0 || y < 0x1p-7) {
-        return fastTwoSum(y, delta + oddSeriesRest(y));
+// A non-negative value as mantissa x 2^(exponent - 127), the mantissa's top bit set, within
+// `error` units of its last bit.
+struct Mantissa {
+    Wide mantissa;
+    int exponent;
+    Wide error;
+};
+
+// |x| exactly, for |x| <= 1/2.
+Mantissa magnitudeOf(std::uint64_t bits) {
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = biased != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
+    const int width = std::bit_width(m);
+    return {Wide{m} << (128 - width), (biased != 0 ? biased : 1) - 1075 + width - 1, 0};
+}
+
+// sqrt(w) for a double 0 < w <= 1/4: the integer root of w's significand brought to 2^126 or
+// more, then the next 64 bits of the root from its remainder by one division.
+Mantissa rootOf(double w) {
+    const Mantissa exact = magnitudeOf(std::bit_cast<std::uint64_t>(w));
+    // w = n 2^(e - 254) with n = mantissa (2^127 <= n < 2^128) and e = exponent + 127, or
+    // n / 2 and e + 1, whichever makes e even.
+    const bool odd = ((exact.exponent + 127) & 1) != 0;
+    const Wide n = odd ? exact.mantissa >> 1 : exact.mantissa;
+    const int e = exact.exponent + 127 + (odd ? 1 : 0);
+    const auto [root, remainder] =
+        integerSquareRoot(n);  // sqrt(n) = root + remainder/(2 root) - ...
+    // The next 64 bits: remainder 2^63 / root, less at most one unit (the square of the step).
+    const std::uint64_t high = lowWord(remainder >> 1);
+    const std::uint64_t low = lowWord(remainder) << 63;
+    const std::uint64_t next =
+        high >= root ? ~std::uint64_t{0} : divideWide(high, low, root).quotient;
+    // sqrt(w) = (root 2^64 + next) 2^((e - 254)/2 - 64)
+    return {wide(root, next), (e - 254) / 2 - 64 + 127, 2};
+}
+
+// asin y for y < 1/256 by the odd series about 0.
+Mantissa seriesAtZero(const Mantissa& y) {
+    const Wide square = multiplyHigh(y.mantissa, y.mantissa);  // y^2 2^(-2 exponent + 126)
+    const int shift = -2 * y.exponent - 2;                     // 16 or more
+    const Wide z = shift < 128 ? square >> shift : 0;
+    // D = sum of b_n z^n, b_n = (2n)! / (4^n (n!)^2 (2n + 1)), n = 1 to 7, by Horner's rule.
+    constexpr Wide coefficients[] = {rational(1, 6),      rational(3, 40),    rational(5, 112),
+                                     rational(35, 1152),  rational(63, 2816), rational(231, 13312),
+                                     rational(143, 10240)};
+    Wide d = multiplyHigh(z, coefficients[6]);
+    for (int n = 5; n >= 0; --n) {
+        d = multiplyHigh(z, coefficients[n] + d);
     }
-    const tables::ArcsineInterval& e = tables::arcsineIntervals[i];
-    const extended h = y - e.center;  // exact (Sterbenz)
-    const extended hHead = (h + headRounding) - headRounding;
-    const extended hTail = h - hHead;
-    // h^2 = hHead^2 (exact) + hTail (hHead + h), the second term below 2^-47.
-    const extended square = hHead * hHead + hTail * (hHead + h);
-    // The terms from h^3 on, by Estrin's scheme: a short chain of dependent operations.
-    const extended h2 = h * h;
-    const extended h4 = h2 * h2;
-    const double* const a = e.a;
-    const extended low = (e.a3 + a[0] * h) + (a[1] + a[2] * h) * h2;
-    const extended high = (a[3] + a[4] * h) + (a[5] + a[6] * h) * h2;
-    const extended cubicAndAbove = (h2 * h) * (low + high * h4);
-    // delta moves the result by the derivative times delta; its second order is below 2^-128.
-    const extended derivative = (e.slopeHead + e.slopeRest) + h * (2 * e.a2 + 3 * e.a3 * h);
-    const ExtendedPair head = fastTwoSum(e.valueHi, e.slopeHead * hHead);
-    const extended small =
-        (e.a2 * square + cubicAndAbove) +
-        ((e.valueLo + derivative * delta) + (e.slopeHead * hTail + e.slopeRest * h));
-    return fastTwoSum(head.hi, head.lo + small);
+    // y (1 + D), halved so that it stays below 2^128.
+    const Wide value = (y.mantissa >> 1) + (multiplyHigh(y.mantissa, d) >> 1);
+    return {value, y.exponent + 1, y.error / 2 + 8};
 }
 
-// delta with sqrt(w) = root + delta to within 2^-127 of sqrt(w), for 0 < w <= 1/4.
-extended rootCorrection(extended w, extended root) {
-    const ExtendedPair square = twoProduct(root, root);
-    const extended residual = (w - square.hi) - square.lo;  // w - square.hi is exact
-    return residual / (2 * root);
+// asin y for 1/256 <= y <= 1/2 + 2^-120 about i/128, on a Q0.128 word, and its error in units.
+struct FixedValue {
+    Wide word;
+    Wide error;
+};
+
+FixedValue seriesAtTablePoint(const Mantissa& y) {
+    const Wide value = y.mantissa >> (-y.exponent - 1);          // y on a Q0.128 word
+    const auto i = static_cast<int>(((value >> 120) + 1) >> 1);  // round(128 y)
+    const Wide point = Wide{static_cast<std::uint64_t>(i)} << 121;
+    const bool negative = value < point;
+    const Wide h = negative ? point - value : value - point;  // |h| 2^128, below 2^120
+    const tables::ArcsineFixed& e = tables::arcsineIntervals[i];
+    // The terms from h^5 on: sum of alpha_n g^n, g = 256 h, on 64-bit words at the scale 2^62,
+    // by Estrin's scheme: a short chain of dependent products.
+    static_assert(tables::arcsineTailTerms == 9);
+    const auto g = static_cast<std::int64_t>(lowWord(h >> 58));  // |g| 2^62, up to about 2^62
+    const auto times = [](std::int64_t a, std::int64_t b) {
+        return static_cast<std::int64_t>((static_cast<__int128>(a) * b) >> 62);
+    };
+    const std::int64_t signedG = negative ? -g : g;
+    const std::int64_t g2 = times(g, g);
+    const std::int64_t g4 = times(g2, g2);
+    const std::int64_t* const alpha = e.alpha;
+    const std::int64_t low =
+        (alpha[0] + times(alpha[1], signedG)) + times(alpha[2] + times(alpha[3], signedG), g2);
+    const std::int64_t high =
+        (alpha[4] + times(alpha[5], signedG)) + times(alpha[6] + times(alpha[7], signedG), g2);
+    const std::int64_t tail = low + times(high + times(alpha[8], g4), g4);  // positive
+    // a0 + h (a1 + a2 h + h^2 (a3 + a4 h + h^2 tail)), the brackets on Q2.126 words: every
+    // coefficient is positive and each bracket too.
+    const Wide hSquared = multiplyHigh(h, h);
+    const Wide a2h = multiplyHigh(h, e.a[1]);
+    const Wide a4h = multiplyHigh(h, e.a[3]);
+    const Wide first = negative ? e.a[0] - a2h : e.a[0] + a2h;
+    const Wide third = (negative ? e.a[2] - a4h : e.a[2] + a4h) +
+                       multiplyHigh(hSquared, Wide{static_cast<std::uint64_t>(tail)} << 64);
+    const Wide inner = first + multiplyHigh(hSquared, third);
+    const Wide step = multiplyHigh(h, inner) << 2;  // h (...) on a Q0.128 word
+    const Wide result = negative ? e.a0 - step : e.a0 + step;
+    // y's error moves h, and the value by up to 1.16 times as much.
+    return {result, (Wide{1} << 30) + 2 * (y.error >> (-y.exponent - 1)) + 2};
 }
 
 }  // namespace
 
-Approximation arcsineFastApproximation(double x) {
-    const double ax = x < 0 ? -x : x;
-    ExtendedPair v;
-    extended bound;
+WideApproximation arcsineFastApproximation(double x) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
+    const double ax = std::bit_cast<double>(bits);
+    const bool negative = x < 0;
     if (ax <= 0.5) {
-        v = kernel(ax, 0, nearestIntegerOfDouble(ax * 128));
-        bound = kernelBound * v.hi;
+        const Mantissa y = magnitudeOf(bits);
+        if (y.exponent <= -9) {
+            const Mantissa a = seriesAtZero(y);
+            return normalizedApproximation(a.mantissa, 127 - a.exponent, a.error, negative);
+        }
+        const FixedValue a = seriesAtTablePoint(y);
+        return normalizedApproximation(a.word, 128, a.error, negative);
+    }
+    // asin |x| = pi/2 - 2 asin y, y = sqrt((1 - |x|)/2); 2 asin y on a Q1.127 word is asin y on
+    // a Q0.128 word.
+    const double w = (1 - ax) * 0.5;
+    if (w == 0) {
+        return normalizedApproximation(tables::halfPiFixed, 127, 1, negative);
+    }
+    const Mantissa y = rootOf(w);
+    Wide twiceAsin;
+    Wide error;
+    if (y.exponent <= -9) {
+        const Mantissa a = seriesAtZero(y);
+        const int shift = -a.exponent - 1;
+        twiceAsin = shift < 128 ? a.mantissa >> shift : 0;
+        error = 2;
     } else {
-        // w = (1 - x)/2 is exact in a double, and so in extended.
-        const double w = (1 - ax) * 0.5;
-        const extended root = varnosk::squareRoot(w);
-        const extended delta = root == 0 ? 0 : rootCorrection(w, root);
-        const ExtendedPair k = kernel(root, delta, nearestIntegerOfDouble(__builtin_sqrt(w) * 128));
-        const tables::TripleConstant& halfPi = tables::halfPiTriple;
-        const ExtendedPair head = twoSum(halfPi.hi, -2 * k.hi);
-        v = fastTwoSum(head.hi, head.lo + (halfPi.mid - 2 * k.lo));
-        bound = 2 * kernelBound * k.hi + 0x1p-120;
+        const FixedValue a = seriesAtTablePoint(y);
+        twiceAsin = a.word;
+        error = a.error + 1;
     }
-    if (x < 0) {
-        v = {-v.hi, -v.lo};
-    }
-    return {v.hi, v.lo, bound};
+    return normalizedApproximation(tables::halfPiFixed - twiceAsin, 127, error, negative);
 }
 
 Triple arcsineAccurateValue(double x) {

@@ -1,24 +1,31 @@
 #include "arctangent.h"
 
+#include <bit>
+
 #include "nearest_integer.h"
 #include "tables/accurate_constants.h"
 #include "tables/arctangent_table.h"
+#include "tables/reduction_constants.h"
 
-// Error analysis (u = 2^-64).
+// Fast path, in integer fixed point; "u" is 2^-128.
 //
-// Reduction. For |x| <= 1, i = round(256 |x|) and b = i/256 (9 bits): |x| - b is exact
-// (Sterbenz, or b = 0), |x| b has at most 62 bits and 1 + |x| b is exact as a pair, so
-// u = (|x| - b) / (1 + |x| b) is the quotient of exact operands, |u| <= 2^-9. Beyond 1,
-// i = round(256 / |x|) (i = 0 from 512 on): b |x| is exact, 1 - b |x| is a multiple of 2^-60
-// below 1 in magnitude and so exact, and |x| + b is exact as a pair; again |u| <= 2^-9.
-// The quotient is formed as q = n (1/d) corrected by the exact residual n - q d: within
-// 2^-124 of u.
+// The argument v: |x| itself up to 1, exactly; beyond 1, 1/|x| from two words of long division,
+// within 2 units of its 128-bit mantissa, and then atan |x| = pi/2 - atan v.
 //
-// Fast path. atan u - u = u^3 (a3 + ...) is below 2^-28.6 and is formed with relative error
-// below 2^-61.5; the table value atan b is a pair (2^-128); the sums of the small terms round
-// by 2^-92.6 each. Against a result of at least atan(2^-9) (i >= 1), or pi/4 beyond 1, that is
-// within 2^-80 relative; for i = 0 and |x| <= 1 the result is x + x^3 (a3 + ...), within
-// 2^-80.5 relative. The code uses 2^-79.
+// Below 2^-9 (i = 0): atan v = v (1 - D), D = z/3 - z^2/5 + ... - z^7/15, z = v^2 < 2^-18, by
+// Horner's rule on 128-bit words (within 6 u); the first term left out is below 2^-148.
+//
+// From 2^-9 to 1: with b = i/256 nearest v, atan v = atan b + atan u, u = (v - b) / (1 + v b),
+// |u| <= 2^-9. v - b is exact on a Q1.127 word when v is (and otherwise carries v's error);
+// 1 + v b is exact but for its last unit; its reciprocal comes from a 64-bit quotient and one
+// Newton step on 128-bit words, within 2^-123; so u is within 4 units of its Q1.127 word.
+// atan u = u - u z/3 + u z^2 (1/5 - z/7 + z^2/9 - z^3/11), z = u^2 <= 2^-18: the first two terms
+// on 128-bit words (within 12 u with u's own error), the rest on 64-bit words at the scale
+// 2^108 (within 4 units of it, 2^22 u); the first term left out is below 2^-120. With atan b
+// rounded to 128 bits the value is within 2^23 u of atan v, at least 2^-9: 2^-96 relative.
+//
+// Beyond 1, pi/2 (rounded to 128 bits) less atan v on Q1.127 words adds a unit; the value is at
+// least pi/4, so the bound holds with room.
 //
 // Accurate path. The same reduction in triple arithmetic (the quotient by long division),
 // eleven terms of the series (remainder below 2^-198 |u|) and atan b in three words: within
@@ -28,57 +35,109 @@ namespace varnosk::math {
 
 namespace {
 
-constexpr extended fastBound = 0x1p-79;
-
-const tables::ArctangentEntry& entry(int i) {
-    return tables::arctangentOf256ths[i];
+// 2^128 / n and 2^64 / n, at most one unit low.
+constexpr Wide reciprocal(std::uint64_t n) {
+    return ~Wide{0} / n;
 }
 
-// atan u - u for |u| <= 2^-9 + 2^-60.
-extended seriesRest(extended u) {
-    const extended* const a = tables::arctangentCoefficients;
-    const extended z = u * u;
-    return u * z * (a[0] + z * (a[1] + z * (a[2] + z * a[3])));
+constexpr std::uint64_t reciprocal64(std::uint64_t n) {
+    return ~std::uint64_t{0} / n;
 }
 
-// n / (d.hi + d.lo), to within 2^-124 of itself.
-ExtendedPair quotient(extended n, const ExtendedPair& d) {
-    const extended inverse = 1 / d.hi;
-    const extended q = n * inverse;
-    const ExtendedPair product = twoProduct(q, d.hi);
-    // n - product.hi is exact (Sterbenz): q d.hi lies within 2^-62 of n.
-    const extended residual = ((n - product.hi) - product.lo) - q * d.lo;
-    return fastTwoSum(q, residual * inverse);
+// A positive value as mantissa x 2^(exponent - 127), the mantissa's top bit set, within
+// `error` units of its last bit.
+struct Mantissa {
+    Wide mantissa;
+    int exponent;
+    Wide error;
+};
+
+// |x|, exactly.
+Mantissa magnitudeOf(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = biased != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
+    const int width = std::bit_width(m);
+    return {Wide{m} << (128 - width), (biased != 0 ? biased : 1) - 1075 + width - 1, 0};
 }
 
-// The index i of the table point i/256 nearest a fraction in [0, 1].
-int nearest256th(extended fraction) {
-    return static_cast<int>(nearestInteger(fraction * 256));
+// 1 / |x| for |x| > 1, from the 53-bit significand by long division in two 64-bit steps.
+Mantissa reciprocalOf(const Mantissa& x) {
+    const std::uint64_t divisor = highWord(x.mantissa);  // the significand, exactly
+    // (2^127 - 1) 2^64 / divisor: 2^191 / divisor within 2 units, in (2^127, 2^128).
+    const QuotientAndRemainder first =
+        divideWide((std::uint64_t{1} << 63) - 1, ~std::uint64_t{0}, divisor);
+    const QuotientAndRemainder second = divideWide(first.remainder, 0, divisor);
+    // |x| = divisor 2^(exponent - 63): 1/|x| = (2^191 / divisor) 2^(-128 - exponent).
+    return {wide(first.quotient, second.quotient), -1 - x.exponent, 3};
 }
 
-ExtendedPair fastUpToOne(extended ax) {
-    const int i = nearest256th(ax);
-    if (i == 0) {
-        return fastTwoSum(ax, seriesRest(ax));
+// atan v for v < 2^-9 by the series about 0; returns the value as mantissa and exponent.
+Mantissa seriesAtZero(const Mantissa& v) {
+    const Wide square = multiplyHigh(v.mantissa, v.mantissa);  // v^2 2^(-2 exponent + 126)
+    const int shift = -2 * v.exponent - 2;                     // 18 or more
+    const Wide z = shift < 128 ? square >> shift : 0;
+    // D = z/3 - z^2/5 + ... - z^7/15, by Horner's rule from the last term.
+    Wide d = multiplyHigh(z, reciprocal(15));
+    for (const std::uint64_t n : {13, 11, 9, 7, 5, 3}) {
+        d = multiplyHigh(z, reciprocal(n) - d);
     }
-    const extended b = static_cast<extended>(i) * 0x1p-8;
-    const ExtendedPair u = quotient(ax - b, fastTwoSum(1, ax * b));
-    const ExtendedPair head = fastTwoSum(entry(i).hi, u.hi);  // atan b >= 2^-8 > |u|
-    const extended small = entry(i).mid + (u.lo + seriesRest(u.hi));
-    return fastTwoSum(head.hi, head.lo + small);
+    if (d == 0) {
+        return {v.mantissa, v.exponent, v.error + 8};
+    }
+    const Wide value = multiplyHigh(v.mantissa, Wide{0} - d);  // top bit maybe clear
+    const int shift2 = countLeadingZeros(value);
+    return {value << shift2, v.exponent - shift2, (v.error + 16) << shift2};
 }
 
-// atan x = pi/2 - atan b - atan u, u = (1 - b x) / (x + b), for x > 1.
-ExtendedPair fastBeyondOne(extended ax) {
-    const int i = nearest256th(1 / ax);
-    const extended b = static_cast<extended>(i) * 0x1p-8;
-    const ExtendedPair u = quotient(1 - b * ax, fastTwoSum(ax, b));
-    const tables::TripleConstant& halfPi = tables::halfPiTriple;
-    const ExtendedPair difference = twoSum(halfPi.hi, -entry(i).hi);
-    const ExtendedPair head = twoSum(difference.hi, -u.hi);
-    const extended small =
-        (difference.lo + head.lo) + ((halfPi.mid - entry(i).mid) - (u.lo + seriesRest(u.hi)));
-    return fastTwoSum(head.hi, small);  // the head is above pi/4, the rest below 2^-27
+// atan v for 2^-9 <= v <= 1 about i/256, on a Q0.128 word, and its error in units.
+struct FixedValue {
+    Wide word;
+    Wide error;
+};
+
+FixedValue seriesAtTablePoint(const Mantissa& v) {
+    // v on a Q1.127 word (v may be 1).
+    const Wide value = v.mantissa >> (-v.exponent);
+    const auto i = static_cast<std::uint64_t>(((value >> 118) + 1) >> 1);  // round(256 v)
+    const Wide point = Wide{i} << 119;
+    const SignedWide n =
+        value >= point ? SignedWide{value - point, false} : SignedWide{point - value, true};
+    Wide u = 0;  // |u| on a Q1.127 word
+    if (n.magnitude != 0) {
+        // 1 + v b on a Q2.126 word: v b = value i / 2^9 in Q1.127 units, halved.
+        const Wide vb = ((value >> 8) * i + (((value & 0xFF) * i) >> 8)) >> 1;
+        const Wide denominator = (Wide{1} << 126) + vb;  // in [2^126, 2^127): 1 <= 1 + v b < 2
+        // Its reciprocal: 2^126 / (denominator / 2^63), a 64-bit quotient, then a Newton step
+        // y (2 - d y) on 128-bit words.
+        const std::uint64_t top = lowWord(denominator >> 63);  // in [2^63, 2^64)
+        const Wide estimate =
+            Wide{divideWide((std::uint64_t{1} << 63) - 1, ~std::uint64_t{0}, top).quotient}
+            << 64;                                                     // 1/(1 + v b) 2^128
+        const Wide product = multiplyHigh(denominator, estimate);      // d y 2^126
+        const Wide correction = (Wide{1} << 127) - product;            // (2 - d y) 2^126
+        const Wide inverse = multiplyHigh(estimate, correction) << 2;  // y 2^128
+        u = multiplyHigh(n.magnitude, inverse);
+    }
+    // atan u = u - u z/3 + u z^2 T on Q0.128 words, z = u^2.
+    const Wide u128 = u << 1;
+    const Wide z = multiplyHigh(u128, u128);
+    const Wide uz = multiplyHigh(u128, z);
+    const Wide third = multiplyHigh(uz, reciprocal(3));
+    const std::uint64_t z64 = highWord(z);  // z 2^64
+    const std::uint64_t t =
+        reciprocal64(5) -
+        multiplyHigh(z64,
+                     reciprocal64(7) -
+                         multiplyHigh(z64, reciprocal64(9) - multiplyHigh(z64, reciprocal64(11))));
+    const std::uint64_t uzz = lowWord(multiplyHigh(uz, z) >> 20);  // u z^2 2^108
+    const Wide tail = Wide{multiplyHigh(uzz, t)} << 20;
+    const Wide atanU = u128 - third + tail;
+    const Wide atanB = tables::arctangentFixed[i];
+    const Wide sum = n.negative ? atanB - atanU : atanB + atanU;
+    // v's own error moves v - b, and so u and atan u, by as much at most.
+    return {sum, (Wide{1} << 23) + 2 * (v.error >> (-v.exponent)) + 4};
 }
 
 Triple tripleOf(const tables::TripleConstant& c) {
@@ -99,20 +158,35 @@ Triple arctangentSeries(const Triple& u) {
 }  // namespace
 
 Triple arctangentOfFraction(const Triple& t) {
-    const int i = nearest256th(t.hi);
+    const int i = static_cast<int>(nearestInteger(t.hi * 256));
     const extended b = static_cast<extended>(i) * 0x1p-8;
     const Triple u = (t - tripleOf(b)) / (t * b + tripleOf(1));
-    const tables::ArctangentEntry& e = entry(i);
+    const tables::ArctangentEntry& e = tables::arctangentOf256ths[i];
     return Triple{e.hi, e.mid, e.lo} + arctangentSeries(u);
 }
 
-Approximation arctangentFastApproximation(double x) {
-    const extended ax = magnitude(x);
-    ExtendedPair v = ax <= 1 ? fastUpToOne(ax) : fastBeyondOne(ax);
-    if (x < 0) {
-        v = {-v.hi, -v.lo};
+WideApproximation arctangentFastApproximation(double x) {
+    const Mantissa magnitude = magnitudeOf(x);
+    const bool beyondOne = magnitude.exponent >= 0 &&
+                           !(magnitude.exponent == 0 && magnitude.mantissa == Wide{1} << 127);
+    const Mantissa v = beyondOne ? reciprocalOf(magnitude) : magnitude;
+    const bool negative = x < 0;
+    if (v.exponent <= -10) {
+        const Mantissa a = seriesAtZero(v);
+        if (!beyondOne) {
+            return {negative, a.exponent, a.mantissa, a.error};
+        }
+        // pi/2 - atan v on Q1.127 words.
+        const int shift = -a.exponent;  // 10 or more
+        const Wide small = shift < 128 ? a.mantissa >> shift : 0;
+        return normalizedApproximation(tables::halfPiFixed - small, 127, 2, negative);
     }
-    return {v.hi, v.lo, fastBound * magnitude(v.hi)};
+    const FixedValue a = seriesAtTablePoint(v);
+    if (!beyondOne) {
+        return normalizedApproximation(a.word, 128, a.error, negative);
+    }
+    return normalizedApproximation(tables::halfPiFixed - (a.word >> 1), 127, a.error / 2 + 2,
+                                   negative);
 }
 
 Triple arctangentAccurateValue(double x) {

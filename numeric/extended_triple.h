@@ -61,13 +61,4 @@ inline constexpr extended accurateRelativeBound = 0x1p-175;
 // distance has the same nearest extended value. hi must not be zero.
 Attempt roundToNearest(const Triple& x, extended relativeBound);
 
-// A function's correctly rounded value at x: the fast path's when its rounding test is
-// certain, the accurate path's otherwise.
-inline extended fastOrAccurate(double x, Approximation (*fastApproximation)(double),
-                               Triple (*accurateValue)(double)) {
-    const Attempt fast = attempt(fastApproximation(x));
-    return fast.certain ? fast.value
-                        : roundToNearest(accurateValue(x), accurateRelativeBound).value;
-}
-
 }  // namespace varnosk::math

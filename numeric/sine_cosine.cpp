@@ -1,52 +1,53 @@
 #include "sine_cosine.h"
 
+#include <bit>
+
 #include "extended_triple.h"
 #include "nearest_integer.h"
 #include "tables/accurate_constants.h"
 #include "tables/reduction_constants.h"
 #include "tables/sine_cosine_table.h"
 
-// Error analysis (u = 2^-64, the unit roundoff of the extended format).
+// Fast path, in integer fixed point. Errors are counted in units of the last bit of the word
+// that holds a quantity; "u" is 2^-128.
 //
-// Reduction. k = round(|x| 2/pi) is found in extended arithmetic; its rounding errors are below
-// 2^-63 |x| 2/pi <= 2^-10.6 for |x| < 2^53, so the reduced angle r = |x| - k pi/2 lies within
-// pi/4 + 2^-10 of zero and a table index round(128 |r|) is at most 101. pi/2 is split into
-// 32-bit chunks P0, P1, ... (P0 holds bits 2^0 to 2^-31, P1 bits 2^-32 to 2^-63, ...).
-//  - k < 2^32: each k Pj is exact. |x| - k P0 and then - k P1 are exact: each result lies on
-//    the grid of its operands (2^-53, then 2^-63) and is below 2.8, then below 1, so it fits
-//    64 bits. - k P2 is made exact with twoSum; k P3 and k (P4 + P5) are added in extended,
-//    with rounding errors below 2^-126, and the chunks beyond P5 weigh less than 2^32 2^-191.
-//    Error of r: below 2^-125.
-//  - 2^32 <= k < 2^53: k = kh + kl with kh a multiple of 2^32 (21 bits) and |kl| <= 2^31, so
-//    that kh Pj and kl Pj are exact. The same grid argument makes |x| - kh P0 - kl P0 - kh P1 -
-//    kl P1 - kh P2 exact; - kl P2 is made exact with twoSum; the rest (below 2^-42.6) is added
-//    in extended. Error of r: below 2^-104.
-// No double x with 1 <= k lies closer than 2^-60.49 to a multiple of pi/2 below 2^53 (the
-// continued fraction of pi/2 bounds it per binade), so r is never zero and never smaller.
+// Reduction. Below 0.78 in magnitude the angle is its own reduced angle r, exactly. From there
+// to 2^53, |x| = m 2^E with a 53-bit m and -53 <= E <= 0, and |x| 2/pi = m C 2^(E - 256) with C
+// the first 256 bits of 2/pi: the product of m and C's four words, 309 bits, holds the integer
+// k and the fraction f of |x| 2/pi, read 192 bits deep. The bits of 2/pi left out weigh less
+// than m 2^(E - 256) <= 2^-203. k is rounded to nearest, so |f| <= 1/2 and r = f pi/2 lies
+// within pi/4. No double below 2^53 lies closer than 2^-60.49 to a multiple of pi/2 (the
+// continued fraction of pi/2 bounds it per binade), so |f| > 2^-61.2: the 192 bits keep at
+// least 130 of f, and f's 128-bit mantissa is within 2 units of it. Times pi/2 (rounded to 128
+// bits) it gives |r|'s mantissa R within 16 units: 2^-123 relative.
 //
-// Kernels. With a = i/128 nearest |r| and t = |r| - a (|t| <= 2^-8 + 2^-64), sin(a + t) =
-// sin a + cos a t + sin a (cos t - 1) + cos a (sin t - t). cos a is stored as a 32-bit head
-// plus the rest, t is split into a head of 32 bits (a multiple of 2^-40) plus the rest, so the
-// leading product (heads of cos a and of t) is exact, and so is its sum with the head of sin a,
-// in a pair. The terms left are below 2^-17 of the result: t^2/2 is formed from the exact square
-// of the head of t, the rest of the series (Taylor to t^7 and t^8, remainders below 2^-82.5 |t| and
-// 2^-101) with relative errors below 2^-61.5. Bounding each rounding, the pair is within
-// 2^-79 of sin or cos of r relative to the result (largest for i = 1, where sin a is twice
-// the result); cos is like it, and i = 0 for sine sums r + r^3 (s3 + r^2 (...)) with the same
-// bound. The code uses 2^-77: then the fast path is certain for all but about 2^-12 of the
-// arguments. The reduction error adds to the bound as it is (|sin'| and |cos'| are at most 1).
+// Below 1/256 (i = 0): sin r = r (1 - D), D = z/3! - z^2/5! + ... + z^5/11!, z = r^2 < 2^-16,
+// by Horner's rule on 128-bit words (each product 3 units low, each level within 6 u); the
+// first term left out is below 2^-128.5. cos r = 1 - D', D' = z/2! - ... + z^6/12! (the term left
+// out below 2^-148). Within 2^-122 of the value, relative.
 //
-// Accurate path. The reduction adds |x| and the products kh Pj, kl Pj of ten chunks into an
-// exact expansion (error k 2^-319 <= 2^-266, relative to |r| >= 2^-60.49 below 2^-205) and
-// rounds it to a triple; the Taylor series of sin to r^41 and of cos to r^42 (remainders below
-// 2^-187) are summed by Horner's rule in triple arithmetic (2^-185 per step). The code uses
-// 2^-175. Why that suffices: the result is certain unless sin or cos of the double x lies
-// within 2^-175 of its value from a midpoint between two extended values, 2^-110 of a unit in
-// the last place. Over the 2^63 doubles of the domain, the distances to the nearest midpoint
-// behave as independent uniform draws (no argument is exact, by the Lindemann-Weierstrass
-// theorem), so the chance that any one comes that close is about 2^63 2^-109 = 2^-46; the
-// closest of the 2^34 arguments searched per function (tests/functions/hard_cases.h) lie 2^-37
-// to 2^-32 of an ulp from a midpoint, as that model expects.
+// From 1/256 to pi/4 + 2^-123: with a = i/128 nearest |r| and t = |r| - a (|t| <= 2^-8),
+// f(a + t) = P + Q t + sum over k >= 1 of (-1)^k z^k (P/(2k)! + Q t/(2k+1)!), z = t^2, where
+// (P, Q) is (sin a, cos a) for the sine and (cos a, -sin a) for the cosine, from a table
+// rounded to 128 bits. The terms P, Q t and z (P/2 + Q t/6) are formed on 128-bit words: 20 u
+// (t carries R's 16 units), 5 u; the terms of z^2 to z^4 on 64-bit words: z^2 on the scale 2^95
+// (within a unit), the sum in brackets on the scale 2^68 (within 5 units), their product on the
+// scale 2^100 (within 7.5 units of it: 2^31 u); the terms from z^5 on weigh below 2^-101.8
+// (2^26.2 u). The code uses 2^32 u, and the result is at least sin(2^-8), so within 2^-88 of it,
+// relative: the fast path is certain for all but about one argument in 2^23.
+//
+// Accurate path. The reduction adds |x| and the products kh Pj, kl Pj of ten 32-bit chunks of
+// pi/2 into an exact expansion (error k 2^-319 <= 2^-266, relative to |r| >= 2^-60.49 below
+// 2^-205) and rounds it to a triple; the Taylor series of sin to r^41 and of cos to r^42
+// (remainders below 2^-187) are summed by Horner's rule in triple arithmetic (2^-185 per step).
+// The code uses 2^-175. Why that suffices: the result is certain unless sin or cos of the
+// double x lies within 2^-175 of its value from a midpoint between two extended values, 2^-110
+// of a unit in the last place. Over the 2^63 doubles of the domain, the distances to the
+// nearest midpoint behave as independent uniform draws (no argument is exact, by the
+// Lindemann-Weierstrass theorem), so the chance that any one comes that close is about
+// 2^63 2^-109 = 2^-46; the closest of the 2^34 arguments searched per function
+// (tests/functions/hard_cases.h) lie 2^-37 to 2^-32 of an ulp from a midpoint, as that model
+// expects.
 
 namespace varnosk::math {
 
@@ -54,24 +55,192 @@ namespace {
 
 using tables::halfPiChunks;
 
-// The argument reduced by k pi/2: r = hi + lo (normalised) within `error` of |x| - k pi/2.
+// 2^128 / n, at most one unit low: the rational coefficients of the series.
+constexpr Wide reciprocal(std::uint64_t n) {
+    return ~Wide{0} / n;
+}
+
+constexpr std::uint64_t factorial(int n) {
+    std::uint64_t f = 1;
+    for (int k = 2; k <= n; ++k) {
+        f *= static_cast<std::uint64_t>(k);
+    }
+    return f;
+}
+
+// 2^68 / n! as a 64-bit word: the coefficients of the terms kept at the scale 2^68.
+constexpr std::uint64_t scaledInverseFactorial(int n) {
+    return static_cast<std::uint64_t>((Wide{1} << 68) / factorial(n));
+}
+
+// |r| = mantissa x 2^(exponent - 127), the mantissa's top bit set, within `error` units of its
+// last bit; r's sign, and k mod 4.
 struct ReducedAngle {
-    extended hi;
-    extended lo;
-    extended error;
-    int quadrant;  // k mod 4
+    Wide mantissa;
+    int exponent;
+    Wide error;
+    bool negative;
+    int quadrant;
 };
+
+// The 192 fraction bits and the two lowest integer bits of |x| 2/pi, for 0.78 <= |x| < 2^53.
+ReducedAngle reduceByHalfPi(std::uint64_t m, int exponentOfUnit) {
+    // The product m C, five words, the lowest first.
+    const std::uint64_t* const c = tables::twoOverPiWords;
+    std::uint64_t w[5];
+    Wide carry = 0;
+    for (int j = 0; j < 4; ++j) {
+        const Wide p = product(m, c[3 - j]) + carry;
+        w[j] = lowWord(p);
+        carry = p >> 64;
+    }
+    w[4] = lowWord(carry);
+    // The binary point lies 256 - E bits up; its 192 fraction bits start at 64 - E, in w[1].
+    const int shift = -exponentOfUnit;  // 0 to 53
+    const auto bitsFrom = [&](int word) {
+        return shift == 0 ? w[word] : (w[word] >> shift) | (w[word + 1] << (64 - shift));
+    };
+    std::uint64_t f2 = bitsFrom(3);
+    std::uint64_t f1 = bitsFrom(2);
+    std::uint64_t f0 = bitsFrom(1);
+    int k = static_cast<int>((w[4] >> shift) & 3);
+    // Round k to nearest: a fraction of a half or more belongs to the next multiple, from
+    // which the angle lies below.
+    const bool negative = (f2 >> 63) != 0;
+    if (negative) {
+        ++k;
+        // 2^192 - f, three words.
+        f0 = ~f0 + 1;
+        f1 = ~f1 + (f0 == 0 ? 1 : 0);
+        f2 = ~f2 + (f0 == 0 && f1 == 0 ? 1 : 0);
+    }
+    // |f|'s mantissa: its top 128 bits once normalised; |f| = M 2^(-128 - lz).
+    Wide fraction;
+    int leadingZeros;
+    if (f2 != 0) {
+        leadingZeros = std::countl_zero(f2);
+        fraction = wide(f2, f1) << leadingZeros;
+        if (leadingZeros != 0) {
+            fraction |= f0 >> (64 - leadingZeros);
+        }
+    } else {
+        // Below 2^-64; never below 2^-62 for a double (see the analysis above).
+        leadingZeros = 64 + std::countl_zero(f1 | 1);
+        fraction = wide(f1, f0) << (leadingZeros - 64);
+    }
+    // |r| = |f| pi/2, pi/2 = H / 2^127.
+    Wide r = multiplyHigh(fraction, tables::halfPiFixed);
+    int exponent = -leadingZeros;  // |r| = r 2^(exponent - 127) while r's top bit is set
+    if ((r >> 127) == 0) {
+        r <<= 1;
+        --exponent;
+    }
+    return {r, exponent, 16, negative, k & 3};
+}
+
+ReducedAngle reduce(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = biased != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
+    const int exponentOfUnit = (biased != 0 ? biased : 1) - 1075;  // |x| = m 2^exponentOfUnit
+    if (std::bit_cast<double>(bits) >= 0.78) {
+        return reduceByHalfPi(m, exponentOfUnit);
+    }
+    const int width = std::bit_width(m);
+    return {Wide{m} << (128 - width), exponentOfUnit + width - 1, 0, false, 0};
+}
+
+// sin |r| (wantCosine false) or cos |r| for |r| < 1/256, by the series about 0.
+WideApproximation seriesAtZero(const ReducedAngle& r, bool wantCosine) {
+    const Wide square = multiplyHigh(r.mantissa, r.mantissa);  // r^2 2^(-2 exponent + 126)
+    const int shift = -2 * r.exponent - 2;                     // 16 or more
+    const Wide z = shift < 128 ? square >> shift : 0;          // r^2 2^128
+    if (wantCosine) {
+        constexpr Wide c2 = Wide{1} << 127;
+        Wide d = multiplyHigh(z, reciprocal(factorial(12)));
+        for (const int n : {10, 8, 6, 4}) {
+            d = multiplyHigh(z, reciprocal(factorial(n)) - d);
+        }
+        d = multiplyHigh(z, c2 - d);
+        if (d == 0) {
+            return {false, 0, Wide{1} << 127, 8};  // 1 within 2^-125
+        }
+        return {false, -1, Wide{0} - d, 8};
+    }
+    Wide d = multiplyHigh(z, reciprocal(factorial(11)));
+    for (const int n : {9, 7, 5, 3}) {
+        d = multiplyHigh(z, reciprocal(factorial(n)) - d);
+    }
+    if (d == 0) {
+        return {false, r.exponent, r.mantissa, r.error + 8};
+    }
+    const Wide value = multiplyHigh(r.mantissa, Wide{0} - d);
+    return normalizedApproximation(value, 127 - r.exponent, r.error + 16, false);
+}
+
+// sin |r| (wantCosine false) or cos |r| for 1/256 <= |r| <= pi/4 + 2^-123, about i/128.
+WideApproximation seriesAtTablePoint(const ReducedAngle& r, bool wantCosine) {
+    // |r| on a Q0.128 word (r < 1), within the mantissa's error and one unit.
+    const Wide angle = r.mantissa >> (-r.exponent - 1);
+    const auto i = static_cast<int>(((angle >> 120) + 1) >> 1);  // round(|r| 128)
+    const Wide point = Wide{static_cast<std::uint64_t>(i)} << 121;
+    const SignedWide t =
+        angle >= point ? SignedWide{angle - point, false} : SignedWide{point - angle, true};
+    const tables::SineCosineFixed& entry = tables::sineCosineOf128ths[i];
+    const Wide p = wantCosine ? entry.cosine : entry.sine;
+    const Wide q = wantCosine ? entry.sine : entry.cosine;
+    const bool qNegative = wantCosine;  // the derivative of cos is -sin
+    // w = Q t, z = t^2.
+    const SignedWide w{multiplyHigh(q, t.magnitude), qNegative != t.negative};
+    const Wide z = multiplyHigh(t.magnitude, t.magnitude);
+    // z (P/2 + Q t/6), on 128 bits: P/2 outweighs |Q t|/6 by a factor of 16 or more.
+    const Wide wSixth = multiplyHigh(w.magnitude, reciprocal(6));
+    const Wide a1 = w.negative ? (p >> 1) - wSixth : (p >> 1) + wSixth;
+    const Wide first = multiplyHigh(z, a1);
+    // z^2 (A2 - z A3 + z^2 A4), A_k = P/(2k)! + Q t/(2k+1)!, on 64-bit words at the scale 2^68:
+    // each A_k is positive (P/(2k)! outweighs |Q t|/(2k+1)!), and so is the sum, below 2^-4.5.
+    const std::uint64_t p64 = highWord(p);
+    const std::uint64_t w64 = highWord(w.magnitude);
+    const auto coefficient = [&](int k) {
+        const std::uint64_t fromP = multiplyHigh(p64, scaledInverseFactorial(2 * k));
+        const std::uint64_t fromW = multiplyHigh(w64, scaledInverseFactorial(2 * k + 1));
+        return w.negative ? fromP - fromW : fromP + fromW;
+    };
+    const std::uint64_t z67 = lowWord(z >> 61);                   // z 2^67
+    const std::uint64_t z95 = lowWord(multiplyHigh(z, z) >> 33);  // z^2 2^95
+    const std::uint64_t zA3 = lowWord(product(z67, coefficient(3)) >> 67);
+    const std::uint64_t zzA4 = lowWord(product(z95, coefficient(4)) >> 95);
+    const std::uint64_t sum68 = coefficient(2) - zA3 + zzA4;
+    const Wide tail = (product(z95, sum68) >> 63) << 28;  // z^2 (...) 2^128
+    // P + Q t - z A1 + z^2 (...), all on Q0.128 words, modulo 2^128: the sum lies in (0, 1).
+    const Wide value = p + twosComplement(w) - first + tail;
+    return normalizedApproximation(value, 128, Wide{1} << 32, false);
+}
+
+// sin x (wantCosine false) or cos x, from the reduced angle and the quadrant.
+WideApproximation fastApproximation(double x, bool wantCosine) {
+    if (x == 0) {
+        return {false, 0, Wide{1} << 127, 0};  // cos 0 = 1; the sine of zero never comes here
+    }
+    const ReducedAngle r = reduce(x);
+    // sin(k pi/2 + r) cycles through sin r, cos r, -sin r, -cos r; cos is a quadrant ahead.
+    const int quadrant = (r.quadrant + (wantCosine ? 1 : 0)) & 3;
+    const bool cosineOfR = (quadrant & 1) != 0;
+    WideApproximation v =
+        r.exponent <= -9 ? seriesAtZero(r, cosineOfR) : seriesAtTablePoint(r, cosineOfR);
+    // sin(-r) = -sin r; cos(-r) = cos r.
+    const bool negativeQuadrant = (quadrant & 2) != 0;
+    const bool negativeArgument = !wantCosine && x < 0;
+    const bool negativeSine = !cosineOfR && r.negative;
+    v.negative = (negativeQuadrant != negativeArgument) != negativeSine;
+    return v;
+}
 
 // Added and subtracted, rounds an extended value below 2^62 to an integer.
 constexpr extended integerRounding = 0x1p63;
 // Added and subtracted, rounds an integer below 2^62 to a multiple of 2^32.
 constexpr extended multipleOf2To32Rounding = 0x1.8p95;
-// Added and subtracted, rounds a number to a multiple of 2^-40: at most 32 bits up to 2^-8.
-constexpr extended headRounding = 0x1.8p23;
-// P4 + P5: 64 consecutive bits of pi/2, exact in one extended value.
-constexpr extended chunks4And5 = halfPiChunks[4] + halfPiChunks[5];
-
-constexpr extended kernelBound = 0x1p-77;
 
 // k = round(|x| 2/pi), both as an extended value and modulo 4.
 struct Multiple {
@@ -82,118 +251,6 @@ struct Multiple {
 Multiple nearestMultipleOfHalfPi(extended ax) {
     const extended t = ax * tables::twoOverPi;
     return {(t + integerRounding) - integerRounding, static_cast<int>(nearestInteger(t) & 3)};
-}
-
-ReducedAngle reduceFast(extended ax) {
-    const auto [k, quadrant] = nearestMultipleOfHalfPi(ax);
-    if (k == 0) {
-        return {ax, 0, 0, 0};
-    }
-    const extended* const p = halfPiChunks;
-    if (k < 0x1p32) {
-        const extended r = (ax - k * p[0]) - k * p[1];
-        const ExtendedPair s = twoSum(r, -(k * p[2]));
-        const extended lo = (s.lo - k * p[3]) - k * chunks4And5;
-        const ExtendedPair reduced = fastTwoSum(s.hi, lo);  // |s.hi| > 2^-61 > |lo|
-        return {reduced.hi, reduced.lo, 0x1p-125, quadrant};
-    }
-    const extended kh = (k + multipleOf2To32Rounding) - multipleOf2To32Rounding;
-    const extended kl = k - kh;
-    const extended r = ((((ax - kh * p[0]) - kl * p[0]) - kh * p[1]) - kl * p[1]) - kh * p[2];
-    const ExtendedPair s = twoSum(r, -(kl * p[2]));
-    const extended lo = (s.lo - (kh * p[3] + kl * p[3])) - k * chunks4And5;
-    const ExtendedPair reduced = twoSum(s.hi, lo);
-    return {reduced.hi, reduced.lo, 0x1p-104, quadrant};
-}
-
-// The reduced angle split around the nearest table point a = i/128.
-struct TablePoint {
-    const tables::SineCosineEntry* entry;
-    extended tHead;       // a multiple of 2^-40, |tHead| <= 2^-8
-    extended tTail;       // t - tHead, to within 2^-105
-    extended t;           // t rounded
-    extended z;           // t^2 rounded
-    extended halfSquare;  // t^2 / 2 to within 2^-112
-};
-
-TablePoint tablePoint(int i, extended ar, extended al) {
-    const extended th = ar - static_cast<extended>(i) * 0x1p-7;  // exact (Sterbenz)
-    const extended tHead = (th + headRounding) - headRounding;
-    const extended tTail = (th - tHead) + al;
-    const extended t = th + al;
-    // t^2 = tHead^2 (exact) + tTail (tHead + t), the second term below 2^-47.
-    const extended halfSquare = (tHead * tHead + tTail * (tHead + t)) * 0.5;
-    return {&tables::sineCosineOf128ths[i], tHead, tTail, t, t * t, halfSquare};
-}
-
-int tableIndex(extended ar) {
-    return static_cast<int>(nearestInteger(ar * 128));
-}
-
-// sin t - t, for |t| <= 2^-8 + 2^-70.
-extended sineSeriesRest(extended t, extended z) {
-    const extended* const s = tables::sineCoefficients;
-    return t * z * (s[0] + z * (s[1] + z * s[2]));
-}
-
-// cos t - 1 + t^2/2, for |t| <= 2^-8 + 2^-70.
-extended cosineSeriesRest(extended z) {
-    const extended* const c = tables::cosineCoefficients;
-    return z * z * (c[1] + z * (c[2] + z * c[3]));
-}
-
-// sin r for r = hi + lo, |hi| <= pi/4 + 2^-10, within 2^-79 of the result.
-ExtendedPair sineKernel(extended hi, extended lo) {
-    const bool negative = hi < 0;
-    const extended ar = negative ? -hi : hi;
-    const extended al = negative ? -lo : lo;
-    const int i = tableIndex(ar);
-    ExtendedPair result;
-    if (i == 0) {
-        result = fastTwoSum(ar, al + sineSeriesRest(ar, ar * ar));
-    } else {
-        const TablePoint p = tablePoint(i, ar, al);
-        const tables::SineCosineEntry& e = *p.entry;
-        const extended sinA = e.sineHead + e.sineRest;
-        const extended cosA = e.cosineHead + e.cosineRest;
-        const ExtendedPair head = fastTwoSum(e.sineHead, e.cosineHead * p.tHead);
-        const extended small = sinA * (cosineSeriesRest(p.z) - p.halfSquare) +
-                               (e.sineRest + (cosA * sineSeriesRest(p.t, p.z) +
-                                              (e.cosineRest * p.t + e.cosineHead * p.tTail)));
-        result = fastTwoSum(head.hi, head.lo + small);
-    }
-    return negative ? ExtendedPair{-result.hi, -result.lo} : result;
-}
-
-// cos r for r = hi + lo, |hi| <= pi/4 + 2^-10, within 2^-79 of the result (entry 0 of the
-// table, sin 0 = 0 and cos 0 = 1, makes the general formula the series about 0).
-ExtendedPair cosineKernel(extended hi, extended lo) {
-    const bool negative = hi < 0;
-    const extended ar = negative ? -hi : hi;
-    const extended al = negative ? -lo : lo;
-    const TablePoint p = tablePoint(tableIndex(ar), ar, al);
-    const tables::SineCosineEntry& e = *p.entry;
-    const extended sinA = e.sineHead + e.sineRest;
-    const extended cosA = e.cosineHead + e.cosineRest;
-    const ExtendedPair head = fastTwoSum(e.cosineHead, -(e.sineHead * p.tHead));
-    const extended small = cosA * (cosineSeriesRest(p.z) - p.halfSquare) +
-                           (e.cosineRest - (sinA * sineSeriesRest(p.t, p.z) +
-                                            (e.sineRest * p.t + e.sineHead * p.tTail)));
-    return fastTwoSum(head.hi, head.lo + small);
-}
-
-// sin x (wantCosine false) or cos x, from the reduced angle and the quadrant.
-Approximation fastApproximation(double x, bool wantCosine) {
-    const extended ax = magnitude(x);
-    const ReducedAngle r = reduceFast(ax);
-    // sin(k pi/2 + r) cycles through sin r, cos r, -sin r, -cos r; cos is a quadrant ahead.
-    const int quadrant = (r.quadrant + (wantCosine ? 1 : 0)) & 3;
-    ExtendedPair v = (quadrant & 1) != 0 ? cosineKernel(r.hi, r.lo) : sineKernel(r.hi, r.lo);
-    const bool negate = ((quadrant & 2) != 0) != (!wantCosine && x < 0);
-    if (negate) {
-        v = {-v.hi, -v.lo};
-    }
-    return {v.hi, v.lo, kernelBound * magnitude(v.hi) + r.error};
 }
 
 // |x| - k pi/2 exactly but for the chunks of pi/2 beyond ten, rounded to a triple.
@@ -249,11 +306,11 @@ Triple accurateValue(double x, bool wantCosine) {
 
 }  // namespace
 
-Approximation sineFastApproximation(double x) {
+WideApproximation sineFastApproximation(double x) {
     return fastApproximation(x, false);
 }
 
-Approximation cosineFastApproximation(double x) {
+WideApproximation cosineFastApproximation(double x) {
     return fastApproximation(x, true);
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 // clang-format off
 
-#include "extended_literal.h"
+#include "literals.h"
 
 // Constants of the accurate paths, each as three extended values (about 190 bits).
 

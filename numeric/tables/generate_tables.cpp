@@ -6,10 +6,10 @@
 //
 // ctest runs it into the build directory and compares the result with the checked-in headers
 // (test math_tables_reproducible). Every value is computed at 1024 bits and rounded once to
-// nearest into the format the code reads: an extended value (64-bit significand), a 32-bit head
-// and its 64-bit rest, or three extended values whose sum carries about 190 bits. Extended
-// values are written as their bit patterns and doubles as exact hexadecimal literals, so no
-// compiler rounds them again, whatever its own long double is.
+// nearest into the format the code reads: for the fast paths, fixed-point words of 128 or 64
+// bits; for the accurate paths, extended values (64-bit significand), alone or three whose sum
+// carries about 190 bits. Extended values are written as their bit patterns and fixed-point
+// words as integers, so no compiler rounds them again, whatever its own long double is.
 
 // <cstdint> first: MPFR declares its intmax_t conversions only after it.
 #include <cinttypes>
@@ -127,15 +127,34 @@ std::string literal(const Big& x, bool asDouble = false) {
     return text;
 }
 
-std::string nearest(const Big& x) {
-    return literal(rounded(x, 64));
+// round(x 2^fractionBits) (or its floor), which must lie below 2^128, as wide(high, low).
+std::string fixedWord(const Big& x, int fractionBits, bool truncate = false) {
+    Big scaled = x;
+    mpfr_mul_2si(scaled.get(), scaled.get(), fractionBits, MPFR_RNDN);
+    if (truncate) {
+        mpfr_floor(scaled.get(), scaled.get());
+    } else {
+        mpfr_rint(scaled.get(), scaled.get(), MPFR_RNDN);
+    }
+    if (mpfr_sgn(scaled.get()) < 0 || mpfr_cmp_ui_2exp(scaled.get(), 1, 128) >= 0) {
+        std::fprintf(stderr, "generate_tables: a fixed-point value does not fit 128 bits\n");
+        std::exit(1);
+    }
+    Big high = scaled;
+    mpfr_div_2ui(high.get(), high.get(), 64, MPFR_RNDN);
+    mpfr_floor(high.get(), high.get());
+    Big low = high;
+    mpfr_mul_2ui(low.get(), low.get(), 64, MPFR_RNDN);
+    low = scaled - low;
+    char text[64];
+    std::snprintf(text, sizeof text, "wide(0x%016" PRIX64 ", 0x%016" PRIX64 ")",
+                  static_cast<std::uint64_t>(mpfr_get_uj(high.get(), MPFR_RNDN)),
+                  static_cast<std::uint64_t>(mpfr_get_uj(low.get(), MPFR_RNDN)));
+    return text;
 }
 
-// "head, rest": the value rounded to 32 bits, then what is left rounded to 64 bits. A product
-// of the head and a 32-bit number is exact in the extended format.
-std::string headAndRest(const Big& x) {
-    const Big head = rounded(x, 32);
-    return literal(head) + ", " + nearest(x - head);
+std::string nearest(const Big& x) {
+    return literal(rounded(x, 64));
 }
 
 // "{hi, mid, lo}": three extended values, each the nearest to what the previous ones leave.
@@ -162,7 +181,7 @@ const char* const banner =
 
 void writeFile(const std::string& directory, const std::string& name, const std::string& body) {
     std::ofstream out(directory + "/" + name);
-    out << banner << "#pragma once\n// clang-format off\n\n#include \"extended_literal.h\"\n\n"
+    out << banner << "#pragma once\n// clang-format off\n\n#include \"literals.h\"\n\n"
         << body;
     if (!out) {
         std::fprintf(stderr, "generate_tables: cannot write %s/%s\n", directory.c_str(),
@@ -201,7 +220,31 @@ std::string reductionConstants() {
         rest = rest - chunk;
         out << "    " << literal(chunk) << ",\n";
     }
-    out << "};\n\n}  // namespace varnosk::math::tables\n";
+    out << "};\n\n";
+    // The fixed-point reduction: 256 bits of 2/pi, truncated, and pi/2 rounded to 128 bits.
+    Big scaled = twoOverPi;
+    mpfr_mul_2ui(scaled.get(), scaled.get(), 256, MPFR_RNDN);
+    mpfr_floor(scaled.get(), scaled.get());
+    out << "// The first 256 bits of 2/pi (below the binary point), most significant word first.\n"
+        << "inline constexpr std::uint64_t twoOverPiWords[4] = {\n";
+    for (int j = 0; j < 4; ++j) {
+        Big word = scaled;
+        mpfr_div_2ui(word.get(), word.get(), 64 * (3 - j), MPFR_RNDN);
+        mpfr_floor(word.get(), word.get());
+        Big above = word;
+        mpfr_div_2ui(above.get(), above.get(), 64, MPFR_RNDN);
+        mpfr_floor(above.get(), above.get());
+        mpfr_mul_2ui(above.get(), above.get(), 64, MPFR_RNDN);
+        word = word - above;
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%016" PRIX64,
+                      static_cast<std::uint64_t>(mpfr_get_uj(word.get(), MPFR_RNDN)));
+        out << "    " << text << ",\n";
+    }
+    out << "};\n\n"
+        << "// pi/2 times 2^127, rounded to nearest.\n"
+        << "inline constexpr Wide halfPiFixed = " << fixedWord(halfPi(), 127) << ";\n\n"
+        << "}  // namespace varnosk::math::tables\n";
     return out.str();
 }
 
@@ -212,49 +255,22 @@ constexpr int sineCosineTableSize = 102;
 std::string sineCosineTable() {
     std::ostringstream out;
     out << "// The sine and cosine at the multiples of 1/128 up to " << sineCosineTableSize - 1
-        << "/128 (past pi/4 + 2^-10), and the Taylor\n"
-        << "// coefficients of sin t - t and cos t - 1 for |t| <= 1/256.\n\n"
+        << "/128 (past pi/4 + 2^-10).\n\n"
         << "namespace varnosk::math::tables {\n\n"
-        << "// Each value as a head of 32 bits and the rest: the head times a 32-bit number is "
-           "exact.\n"
-        << "struct SineCosineEntry {\n"
-        << "    extended sineHead, sineRest, cosineHead, cosineRest;\n"
+        << "// Each value times 2^128, rounded to nearest. Entry 0 is unused: below 1/256 the "
+           "series about 0 serves.\n"
+        << "struct SineCosineFixed {\n"
+        << "    Wide sine, cosine;\n"
         << "};\n\n"
         << "inline constexpr int sineCosineTableSize = " << sineCosineTableSize << ";\n"
-        << "inline constexpr SineCosineEntry sineCosineOf128ths[sineCosineTableSize] = {\n";
-    for (int i = 0; i < sineCosineTableSize; ++i) {
+        << "inline constexpr SineCosineFixed sineCosineOf128ths[sineCosineTableSize] = {\n"
+        << "    {},\n";
+    for (int i = 1; i < sineCosineTableSize; ++i) {
         const Big a(i, 128);
-        out << "    {" << headAndRest(apply(mpfr_sin, a)) << ", " << headAndRest(apply(mpfr_cos, a))
-            << "},\n";
+        out << "    {" << fixedWord(apply(mpfr_sin, a), 128) << ", "
+            << fixedWord(apply(mpfr_cos, a), 128) << "},\n";
     }
-    out << "};\n\n";
-    // (-1)^n / (2n+1)! and (-1)^n / (2n)!, each the nearest extended value.
-    Big factorial(1);
-    std::vector<Big> inverseFactorials;
-    for (int n = 0; n <= 9; ++n) {
-        if (n > 0) {
-            mpfr_mul_ui(factorial.get(), factorial.get(), n, MPFR_RNDN);
-        }
-        Big inverse;
-        mpfr_ui_div(inverse.get(), 1, factorial.get(), MPFR_RNDN);
-        inverseFactorials.push_back(inverse);
-    }
-    auto signedInverse = [&](int n) {
-        Big value = inverseFactorials[n];
-        if ((n / 2) % 2 == 1) {
-            mpfr_neg(value.get(), value.get(), MPFR_RNDN);
-        }
-        return nearest(value);
-    };
-    out << "// sin t - t = t^3 (s3 + t^2 (s5 + t^2 s7)) + O(t^9): the rest is below 2^-82.5 |t| "
-           "for |t| <= 2^-8.\n"
-        << "inline constexpr extended sineCoefficients[3] = {" << signedInverse(3) << ", "
-        << signedInverse(5) << ", " << signedInverse(7) << "};\n"
-        << "// cos t - 1 = t^2 (c2 + t^2 (c4 + t^2 (c6 + t^2 c8))) + O(t^10): the rest is below "
-           "2^-101.\n"
-        << "inline constexpr extended cosineCoefficients[4] = {" << signedInverse(2) << ", "
-        << signedInverse(4) << ", " << signedInverse(6) << ", " << signedInverse(8) << "};\n\n"
-        << "}  // namespace varnosk::math::tables\n";
+    out << "};\n\n}  // namespace varnosk::math::tables\n";
     return out.str();
 }
 
@@ -265,7 +281,7 @@ std::string arctangentTable() {
     std::ostringstream out;
     out << "// The arctangent at the multiples of 1/256 from 0 to 1, and pi/2.\n\n"
         << "namespace varnosk::math::tables {\n\n"
-        << "// atan(i/256) as three extended values: the fast path reads the first two.\n"
+        << "// atan(i/256) as three extended values, for the accurate path.\n"
         << "struct ArctangentEntry {\n"
         << "    extended hi, mid, lo;\n"
         << "};\n\n"
@@ -275,11 +291,12 @@ std::string arctangentTable() {
         out << "    " << triple(apply(mpfr_atan, Big(i, 256))) << ",\n";
     }
     out << "};\n\n"
-        << "// atan u - u = u^3 (a3 + u^2 (a5 + u^2 (a7 + u^2 a9))) + O(u^11): the rest is below\n"
-        << "// 2^-93 |u| for |u| <= 2^-9.\n"
-        << "inline constexpr extended arctangentCoefficients[4] = {" << nearest(Big(-1, 3))
-        << ", " << nearest(Big(1, 5)) << ", " << nearest(Big(-1, 7)) << ", " << nearest(Big(1, 9))
-        << "};\n\n}  // namespace varnosk::math::tables\n";
+        << "// atan(i/256) times 2^128, rounded to nearest, for the fast path.\n"
+        << "inline constexpr Wide arctangentFixed[arctangentTableSize] = {\n";
+    for (int i = 0; i < arctangentTableSize; ++i) {
+        out << "    " << fixedWord(apply(mpfr_atan, Big(i, 256)), 128) << ",\n";
+    }
+    out << "};\n\n}  // namespace varnosk::math::tables\n";
     return out.str();
 }
 
@@ -309,55 +326,58 @@ std::vector<Big> arcsineTaylor(const Big& c, int count) {
     return a;
 }
 
-// Taylor polynomials of degree 10 about c = i/128, i = 1..64, for |h| <= 1/256 (+ 2^-50).
-constexpr int arcsineDegree = 10;
-constexpr int arcsineTableSize = 65;  // entry 0 is unused: below 1/128 an odd series at 0 serves
-
-// The nearest double: enough for a term that weighs less than 2^-30 of the result, or for the
-// rest of a value beyond its first 64 bits.
-std::string nearestDouble(const Big& x) {
-    return literal(rounded(x, 53), true);
-}
+// Taylor polynomials about c = i/128, i = 1..64, for |h| <= 1/256 (+ 2^-120).
+constexpr int arcsineDegree = 13;
+constexpr int arcsineTableSize = 65;  // entry 0 is unused: below 1/256 an odd series at 0 serves
+// The terms from h^5 on are summed on 64-bit words as a polynomial in g = 256 h, their
+// coefficients a_n 256^-(n-5) at the scale 2^60.
+constexpr int arcsineTailStart = 5;
+constexpr int arcsineTailScale = 62;
 
 std::string arcsineTable() {
     std::ostringstream out;
-    out << "// Taylor polynomials of the arcsine about c = i/128, i = 1..64, for |h| <= 1/256, and "
-           "the\n"
-        << "// odd series about 0 for |x| < 1/128.\n\n"
+    out << "// Taylor polynomials of the arcsine about c = i/128, i = 1..64, for |h| <= 1/256.\n\n"
         << "namespace varnosk::math::tables {\n\n"
-        << "// asin(c + h) = valueHi + valueLo + (slopeHead + slopeRest) h + a2 h^2 + a3 h^3\n"
-        << "//               + sum a[n-4] h^n, n = 4.." << arcsineDegree << ".\n"
-        << "// The terms from h^4 on weigh less than 2^-30 of the result: doubles carry them.\n"
-        << "struct ArcsineInterval {\n"
-        << "    extended valueHi;\n"
-        << "    double valueLo;\n"
-        << "    double center;\n"
-        << "    double slopeHead;  // 32 bits\n"
-        << "    double slopeRest;\n"
-        << "    extended a2, a3;\n"
-        << "    double a[" << arcsineDegree - 3 << "];\n"
+        << "// asin(c + h) = a0 + a[0] h + a[1] h^2 + a[2] h^3 + a[3] h^4 + h^5 sum alpha[n-5] (256 h)^(n-5),\n"
+        << "// n = 5.." << arcsineDegree << ": a0 times 2^128, a[k] times 2^126, alpha times 2^"
+        << arcsineTailScale << ", each rounded to nearest.\n"
+        << "inline constexpr int arcsineTailTerms = " << arcsineDegree - arcsineTailStart + 1
+        << ";\n"
+        << "struct ArcsineFixed {\n"
+        << "    Wide a0;\n"
+        << "    Wide a[4];\n"
+        << "    std::int64_t alpha[arcsineTailTerms];\n"
         << "};\n\n"
         << "inline constexpr int arcsineTableSize = " << arcsineTableSize << ";\n"
-        << "inline constexpr ArcsineInterval arcsineIntervals[arcsineTableSize] = {\n"
+        << "inline constexpr ArcsineFixed arcsineIntervals[arcsineTableSize] = {\n"
         << "    {},\n";
     double worstTail = -1e9;
     constexpr int terms = 200;
     for (int i = 1; i < arcsineTableSize; ++i) {
         const Big c(i, 128);
         const std::vector<Big> a = arcsineTaylor(c, terms);
-        const Big valueHi = rounded(a[0], 64);
-        const Big slopeHead = rounded(a[1], 32);
-        out << "    {" << literal(valueHi) << ", " << nearestDouble(a[0] - valueHi) << ", "
-            << literal(c, true) << ", " << literal(slopeHead, true) << ", "
-            << nearestDouble(a[1] - slopeHead) << ",\n     " << nearest(a[2]) << ", "
-            << nearest(a[3]) << ",\n     {";
-        for (int n = 4; n <= arcsineDegree; ++n) {
-            out << nearestDouble(a[n]) << (n < arcsineDegree ? ", " : "}},\n");
+        out << "    {" << fixedWord(a[0], 128) << ",\n     {";
+        for (int n = 1; n <= 4; ++n) {
+            out << fixedWord(a[n], 126) << (n < 4 ? ", " : "},\n     {");
         }
-        // The rest of the series for |h| <= 2^-8 + 2^-50, relative to asin(c - 2^-8): the terms
+        for (int n = arcsineTailStart; n <= arcsineDegree; ++n) {
+            Big scaled = a[n];
+            mpfr_mul_2si(scaled.get(), scaled.get(), arcsineTailScale - 8 * (n - arcsineTailStart),
+                         MPFR_RNDN);
+            mpfr_rint(scaled.get(), scaled.get(), MPFR_RNDN);
+            if (mpfr_cmp_ui_2exp(scaled.get(), 1, 62) >= 0) {
+                std::fprintf(stderr, "generate_tables: an arcsine coefficient is too large\n");
+                std::exit(1);
+            }
+            char text[32];
+            std::snprintf(text, sizeof text, "0x%016" PRIX64,
+                          static_cast<std::uint64_t>(mpfr_get_uj(scaled.get(), MPFR_RNDN)));
+            out << text << (n < arcsineDegree ? ", " : "}},\n");
+        }
+        // The rest of the series for |h| <= 2^-8 + 2^-120, relative to asin(c - 2^-8): the terms
         // beyond those summed here shrink by more than half from one to the next.
         Big h(1, 256);
-        mpfr_add_d(h.get(), h.get(), 0x1p-50, MPFR_RNDU);
+        mpfr_add_d(h.get(), h.get(), 0x1p-120, MPFR_RNDU);
         Big tail, power(1);
         for (int n = 1; n <= terms; ++n) {
             power = power * h;
@@ -375,20 +395,8 @@ std::string arcsineTable() {
     char bound[64];
     std::snprintf(bound, sizeof bound, "%.1f", worstTail);
     out << "// The rest of each Taylor series beyond degree " << arcsineDegree << " is below 2^"
-        << bound << " of the arcsine on its interval.\n\n";
-    // asin x = x + x^3 sum b_n x^(2n), b_n = (2n+2)! / (4^(n+1) ((n+1)!)^2 (2n+3)).
-    out << "// asin x - x = x^3 (b3 + x^2 (b5 + ... x^2 b11)) + O(x^13): the rest is below 2^-89 "
-           "|x| for |x| <= 2^-7.\n"
-        << "inline constexpr extended arcsineOddCoefficients[5] = {";
-    Big central(1);  // (2m)! / (4^m (m!)^2), m = n + 1
-    for (int m = 1; m <= 5; ++m) {
-        mpfr_mul_ui(central.get(), central.get(), 2 * m - 1, MPFR_RNDN);
-        mpfr_div_ui(central.get(), central.get(), 2 * m, MPFR_RNDN);
-        Big coefficient = central;
-        mpfr_div_ui(coefficient.get(), coefficient.get(), 2 * m + 1, MPFR_RNDN);
-        out << nearest(coefficient) << (m < 5 ? ", " : "};\n\n");
-    }
-    out << "}  // namespace varnosk::math::tables\n";
+        << bound << " of the arcsine on its interval.\n\n"
+        << "}  // namespace varnosk::math::tables\n";
     return out.str();
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 // clang-format off
 
-#include "extended_literal.h"
+#include "literals.h"
 
 // Constants of the reduction of an angle by multiples of pi/2.
 
@@ -28,5 +28,16 @@ inline constexpr extended halfPiChunks[halfPiChunkCount] = {
     x(0x3EFE, 0xA29410F200000000),
     x(0x3EDF, 0x8E3404DD00000000),
 };
+
+// The first 256 bits of 2/pi (below the binary point), most significant word first.
+inline constexpr std::uint64_t twoOverPiWords[4] = {
+    0xA2F9836E4E441529,
+    0xFC2757D1F534DDC0,
+    0xDB6295993C439041,
+    0xFE5163ABDEBBC561,
+};
+
+// pi/2 times 2^127, rounded to nearest.
+inline constexpr Wide halfPiFixed = wide(0xC90FDAA22168C234, 0xC4C6628B80DC1CD1);
 
 }  // namespace varnosk::math::tables

@@ -79,7 +79,7 @@ std::uint64_t compare(Function function, const Options& options) {
         const double x = families[familyIndex].draw(source);
         const long double expected = correctlyRounded(function, x);
         const long double actual = productValue(function, x);
-        const bool fastCertain = math::attempt(fastApproximation(function, x)).certain;
+        const bool fastCertain = math::roundApproximation(fastApproximation(function, x)).certain;
         Counts& c = counts[familyIndex];
         ++c.arguments;
         c.accuratePath += fastCertain ? 0 : 1;

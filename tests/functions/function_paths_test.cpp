@@ -39,12 +39,8 @@ TEST_P(FunctionPaths, FastResultLiesWithinItsBound) {
             if (x == 0) {
                 continue;
             }
-            const math::Approximation a = fastApproximation(function, x);
-            const long double parts[] = {testing::longDoubleOf(a.hi), testing::longDoubleOf(a.lo)};
-            // In long double: for subnormal arguments the errors are far below the double range.
-            const long double error =
-                relativeError(function, x, parts, 2) * std::fabs(correctlyRounded(function, x));
-            const double share = static_cast<double>(error / testing::longDoubleOf(a.bound));
+            const math::WideApproximation a = fastApproximation(function, x);
+            const double share = unitsOff(function, x, a) / static_cast<double>(a.error);
             worstShare = std::fmax(worstShare, share);
             ASSERT_LE(share, 1) << nameOf(function) << "(" << std::hexfloat << x << "), "
                                 << family.name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "hard_cases.h"
@@ -18,6 +19,7 @@ namespace {
 TEST(HardCases, AreCorrectlyRounded) {
     useProgramFloatingPointEnvironment();
     int count = 0;
+    int decidedByTheFastPath = 0;
     for (const HardCase& row : hardCases) {
         Function function{};
         ASSERT_TRUE(functionNamed(row.function, function)) << row.function;
@@ -30,11 +32,17 @@ TEST(HardCases, AreCorrectlyRounded) {
                                                             math::accurateRelativeBound);
         EXPECT_TRUE(accurate.certain);
         EXPECT_EQ(testing::longDoubleOf(accurate.value), row.correctlyRounded);
-        // So close to a midpoint that the fast path cannot decide: the accurate path answers.
-        EXPECT_FALSE(math::attempt(fastApproximation(function, row.argument)).certain);
+        // The fast path may decide only where it is right.
+        const math::Attempt fast =
+            math::roundApproximation(fastApproximation(function, row.argument));
+        if (fast.certain) {
+            EXPECT_EQ(testing::longDoubleOf(fast.value), row.correctlyRounded);
+            ++decidedByTheFastPath;
+        }
         ++count;
     }
     EXPECT_GE(count, 4);
+    std::printf("the fast path decided %d of the %d hard cases\n", decidedByTheFastPath, count);
 }
 
 }  // namespace

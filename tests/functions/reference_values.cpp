@@ -113,7 +113,7 @@ long double productValue(Function function, double x) {
     return 0;
 }
 
-math::Approximation fastApproximation(Function function, double x) {
+math::WideApproximation fastApproximation(Function function, double x) {
     switch (function) {
         case Function::sine:
             return math::sineFastApproximation(x);
@@ -157,6 +157,32 @@ double relativeError(Function function, double x, const long double* parts, int 
     const double error = std::fabs(mpfr_get_d(sum, MPFR_RNDN));
     mpfr_clear(sum);
     return error;
+}
+
+double unitsOff(Function function, double x, const math::WideApproximation& approximation) {
+    Scratch& s = scratch();
+    mpfr_set_d(s.argument, x, MPFR_RNDN);
+    mpfrOf(function)(s.wide, s.argument, MPFR_RNDN);
+    if ((mpfr_sgn(s.wide) < 0) != approximation.negative) {
+        return HUGE_VAL;
+    }
+    // |exact| 2^(127 - exponent) against the significand, at 512 bits.
+    mpfr_t difference;
+    mpfr_init2(difference, 512);
+    mpfr_abs(difference, s.wide, MPFR_RNDN);
+    mpfr_mul_2si(difference, difference, 127 - approximation.exponent, MPFR_RNDN);
+    mpfr_t significand;
+    mpfr_init2(significand, 128);
+    mpfr_set_ui(significand,
+                static_cast<unsigned long>(varnosk::highWord(approximation.significand)),
+                MPFR_RNDN);
+    mpfr_mul_2ui(significand, significand, 64, MPFR_RNDN);
+    mpfr_add_ui(significand, significand,
+                static_cast<unsigned long>(varnosk::lowWord(approximation.significand)), MPFR_RNDN);
+    mpfr_sub(difference, difference, significand, MPFR_RNDN);
+    const double units = std::fabs(mpfr_get_d(difference, MPFR_RNDN));
+    mpfr_clears(difference, significand, static_cast<mpfr_ptr>(nullptr));
+    return units;
 }
 
 double distanceToMidpoint(Function function, double x) {

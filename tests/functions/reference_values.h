@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "numeric/extended_pair.h"
 #include "numeric/extended_triple.h"
+#include "numeric/fixed_point.h"
 
 namespace varnosk::functions_test {
 
@@ -28,12 +28,16 @@ long double correctlyRounded(Function function, double x);
 long double productValue(Function function, double x);
 
 // The product's two paths, for the tests of each.
-math::Approximation fastApproximation(Function function, double x);
+math::WideApproximation fastApproximation(Function function, double x);
 math::Triple accurateValue(Function function, double x);
 
 // How far `approximation` (a sum of long doubles) lies from the exact value of the function at
 // x, relative to the exact value: computed with 512 bits.
 double relativeError(Function function, double x, const long double* parts, int count);
+
+// How far a fast path's result lies from the exact value, in units of its significand's last
+// bit (the units of its error bound); infinite when its sign is wrong.
+double unitsOff(Function function, double x, const math::WideApproximation& approximation);
 
 // The distance of the exact value from the nearest midpoint between two long doubles, in units
 // in the last place of the result: 0.5 means it sits on a long double, 0 on a midpoint.

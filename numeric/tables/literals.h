@@ -1,10 +1,12 @@
 #pragma once
-// The generated tables write each extended value as its bit pattern: x(sign and exponent,
-// significand). The value is built at compile time by the program's own extended arithmetic.
+// How the generated tables write their values: an extended value as its bit pattern,
+// x(sign and exponent, significand), built at compile time by the program's own extended
+// arithmetic; a fixed-point word as wide(high 64 bits, low 64 bits).
 
 #include <cstdint>
 
 #include "../extended.h"
+#include "../wide_integer.h"
 
 namespace varnosk::math::tables {
 
