@@ -377,33 +377,42 @@ constexpr SoftwareExtended SoftwareExtended::subtractMagnitudes(SoftwareExtended
         return a.isInfinite() ? infinity(signOfA) : infinity(!signOfA);
     }
     bool sign = signOfA;
-    int exponent = a.effectiveExponent();
-    Wide difference;
     if (a.effectiveExponent() == b.effectiveExponent()) {
         if (a.significand_ == b.significand_) {
             return zero(false);  // x - x is +0 when rounding to nearest
         }
         if (b.significand_ > a.significand_) {
             sign = !sign;
-            difference = Wide{b.significand_ - a.significand_} << 64;
-        } else {
-            difference = Wide{a.significand_ - b.significand_} << 64;
         }
-    } else {
-        if (a.effectiveExponent() < b.effectiveExponent()) {
-            const SoftwareExtended larger = b;
-            b = a;
-            a = larger;
-            sign = !sign;
-            exponent = a.effectiveExponent();
-        }
-        const auto [aligned, below] =
-            software_extended_detail::alignRight(b.significand_, exponent - b.effectiveExponent());
-        difference = wide(a.significand_, 0) - wide(aligned, below);
+        // Exact: the difference of two significands on the same exponent, brought up.
+        const std::uint64_t difference = b.significand_ > a.significand_
+                                             ? b.significand_ - a.significand_
+                                             : a.significand_ - b.significand_;
+        const int shift = std::countl_zero(difference);
+        return roundAndPack(sign, a.effectiveExponent() - shift, difference << shift, 0);
     }
-    // Cancellation: the leading bits of the difference may be zero. Where the shift above
-    // jammed (two or more exponents apart) at most one bit cancels, so the sticky bit stays
-    // below the rounding position.
+    if (a.effectiveExponent() < b.effectiveExponent()) {
+        const SoftwareExtended larger = b;
+        b = a;
+        a = larger;
+        sign = !sign;
+    }
+    const int exponent = a.effectiveExponent();
+    const int gap = exponent - b.effectiveExponent();
+    const auto [aligned, below] = software_extended_detail::alignRight(b.significand_, gap);
+    // (a, 0) - (aligned, below) on two words.
+    const std::uint64_t low = std::uint64_t{0} - below;
+    const std::uint64_t high = a.significand_ - aligned - (below != 0 ? 1 : 0);
+    if ((high >> 63) != 0) {
+        return roundAndPack(sign, exponent, high, low);
+    }
+    if (gap >= 2) {
+        // a has its top bit set and the aligned b is below 2^62: one bit cancels at most, and
+        // the sticky bit of a long shift stays below the rounding position.
+        return roundAndPack(sign, exponent - 1, (high << 1) | (low >> 63), low << 1);
+    }
+    // One exponent apart: any number of bits may cancel, and nothing was jammed.
+    Wide difference = wide(high, low);
     const int shift = countLeadingZeros(difference);
     difference <<= shift;
     return roundAndPack(sign, exponent - shift, highWord(difference), lowWord(difference));
