@@ -17,8 +17,9 @@
 // division, within 2 units of its 128-bit mantissa: 2^-126.
 //
 // Below 1/256 (i = 0): asin y = y (1 + D), D = z/6 + 3z^2/40 + 5z^3/112 + ... + 143z^7/10240,
-// z = y^2 < 2^-16, by Horner's rule on 128-bit words (within 6 u); the first term left out is
-// below 2^-134.
+// z = y^2 < 2^-16, the first term on 128-bit words and the others (below 2^-35.7) on 64-bit
+// words at the scale 2^67, within 6 units there and so within 2^-96 once multiplied by z^2; the
+// first term left out is below 2^-134.
 //
 // From 1/256: with c = i/128 nearest y and h = y - c (|h| <= 2^-8), the Taylor polynomial of
 // asin about c to degree 13 (numeric/tables/arcsine_table.h bounds what it leaves out: below
@@ -88,17 +89,19 @@ Mantissa seriesAtZero(const Mantissa& y) {
     const Wide square = multiplyHigh(y.mantissa, y.mantissa);  // y^2 2^(-2 exponent + 126)
     const int shift = -2 * y.exponent - 2;                     // 16 or more
     const Wide z = shift < 128 ? square >> shift : 0;
-    // D = sum of b_n z^n, b_n = (2n)! / (4^n (n!)^2 (2n + 1)), n = 1 to 7, by Horner's rule.
-    constexpr Wide coefficients[] = {rational(1, 6),      rational(3, 40),    rational(5, 112),
-                                     rational(35, 1152),  rational(63, 2816), rational(231, 13312),
-                                     rational(143, 10240)};
-    Wide d = multiplyHigh(z, coefficients[6]);
-    for (int n = 5; n >= 0; --n) {
-        d = multiplyHigh(z, coefficients[n] + d);
-    }
+    // D = sum of b_n z^n, b_n = (2n)! / (4^n (n!)^2 (2n + 1)), n = 1 to 7: z (b1 + z (b2 + ...)),
+    // the bracket after b1 on 64-bit words at the scale 2^67 (within 6 units there).
+    constexpr auto scaled = [](std::uint64_t numerator, std::uint64_t denominator) {
+        return static_cast<std::uint64_t>((Wide{numerator} << 67) / denominator);
+    };
+    constexpr std::array<std::uint64_t, 6> rest = {scaled(3, 40),      scaled(5, 112),
+                                                   scaled(35, 1152),   scaled(63, 2816),
+                                                   scaled(231, 13312), scaled(143, 10240)};
+    const Wide tail = Wide{positiveSeries(highWord(z), rest)} << 61;
+    const Wide d = multiplyHigh(z, rational(1, 6) + multiplyHigh(z, tail));
     // y (1 + D), halved so that it stays below 2^128.
     const Wide value = (y.mantissa >> 1) + (multiplyHigh(y.mantissa, d) >> 1);
-    return {value, y.exponent + 1, y.error / 2 + 8};
+    return {value, y.exponent + 1, y.error / 2 + (Wide{1} << 31)};
 }
 
 // asin y for 1/256 <= y <= 1/2 + 2^-120 about i/128, on a Q0.128 word, and its error in units.
@@ -173,7 +176,7 @@ WideApproximation arcsineFastApproximation(double x) {
         const Mantissa a = seriesAtZero(y);
         const int shift = -a.exponent - 1;
         twiceAsin = shift < 128 ? a.mantissa >> shift : 0;
-        error = 2;
+        error = (shift < 128 ? a.error >> shift : 0) + 2;
     } else {
         const FixedValue a = seriesAtTablePoint(y);
         twiceAsin = a.word;

@@ -12,8 +12,10 @@
 // The argument v: |x| itself up to 1, exactly; beyond 1, 1/|x| from two words of long division,
 // within 2 units of its 128-bit mantissa, and then atan |x| = pi/2 - atan v.
 //
-// Below 2^-9 (i = 0): atan v = v (1 - D), D = z/3 - z^2/5 + ... - z^7/15, z = v^2 < 2^-18, by
-// Horner's rule on 128-bit words (within 6 u); the first term left out is below 2^-148.
+// Below 2^-9 (i = 0): atan v = v (1 - D), D = z/3 - z^2/5 + ... - z^5/11, z = v^2 < 2^-18, the
+// first term on 128-bit words and the others (below 2^-38.3) on 64-bit words at the scale 2^66,
+// within 4 units there and so within 2^-101 once multiplied by z^2; the first term left out is
+// below 2^-111.7.
 //
 // From 2^-9 to 1: with b = i/256 nearest v, atan v = atan b + atan u, u = (v - b) / (1 + v b),
 // |u| <= 2^-9. v - b is exact on a Q1.127 word when v is (and otherwise carries v's error);
@@ -78,17 +80,20 @@ Mantissa seriesAtZero(const Mantissa& v) {
     const Wide square = multiplyHigh(v.mantissa, v.mantissa);  // v^2 2^(-2 exponent + 126)
     const int shift = -2 * v.exponent - 2;                     // 18 or more
     const Wide z = shift < 128 ? square >> shift : 0;
-    // D = z/3 - z^2/5 + ... - z^7/15, by Horner's rule from the last term.
-    Wide d = multiplyHigh(z, reciprocal(15));
-    for (const std::uint64_t n : {13, 11, 9, 7, 5, 3}) {
-        d = multiplyHigh(z, reciprocal(n) - d);
-    }
+    // D = z/3 - z^2 (1/5 - z/7 + z^2/9 - z^3/11), the bracket on 64-bit words at the scale 2^66
+    // (within 4 units there); the terms left out weigh below 2^-111 of D.
+    constexpr auto scaled = [](std::uint64_t n) {
+        return static_cast<std::uint64_t>((Wide{1} << 66) / n);
+    };
+    constexpr std::array<std::uint64_t, 4> rest = {scaled(5), scaled(7), scaled(9), scaled(11)};
+    const Wide tail = Wide{alternatingSeries(highWord(z), rest)} << 62;
+    const Wide d = multiplyHigh(z, reciprocal(3) - multiplyHigh(z, tail));
     if (d == 0) {
         return {v.mantissa, v.exponent, v.error + 8};
     }
     const Wide value = multiplyHigh(v.mantissa, Wide{0} - d);  // top bit maybe clear
     const int shift2 = countLeadingZeros(value);
-    return {value << shift2, v.exponent - shift2, (v.error + 16) << shift2};
+    return {value << shift2, v.exponent - shift2, (v.error + (Wide{1} << 28)) << shift2};
 }
 
 // atan v for 2^-9 <= v <= 1 about i/256, on a Q0.128 word, and its error in units.
@@ -179,7 +184,8 @@ WideApproximation arctangentFastApproximation(double x) {
         // pi/2 - atan v on Q1.127 words.
         const int shift = -a.exponent;  // 10 or more
         const Wide small = shift < 128 ? a.mantissa >> shift : 0;
-        return normalizedApproximation(tables::halfPiFixed - small, 127, 2, negative);
+        return normalizedApproximation(tables::halfPiFixed - small, 127, (a.error >> shift) + 2,
+                                       negative);
     }
     const FixedValue a = seriesAtTablePoint(v);
     if (!beyondOne) {

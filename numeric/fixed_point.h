@@ -9,7 +9,9 @@
 // easy to prove. The result is rounded to the extended format once, at the end, by
 // roundApproximation, which also tells whether the error bound leaves that rounding certain.
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "extended.h"
@@ -37,6 +39,29 @@ constexpr std::uint64_t multiplyHigh(std::uint64_t a, std::uint64_t b) {
 // (a b) / 2^128 for a word times a 64-bit integer, up to 1 below: exact but for the truncation.
 constexpr Wide multiplyHigh(Wide a, std::uint64_t b) {
     return (product(highWord(a), b) + (product(lowWord(a), b) >> 64)) >> 64;
+}
+
+// c[0] - z (c[1] - z (c[2] - ...)) on 64-bit words, z on the scale 2^64 and the coefficients
+// on the scale of the result; each term must outweigh the rest of its bracket, so that every
+// bracket is positive. Within a unit per coefficient, when z <= 1/2.
+template <std::size_t count>
+constexpr std::uint64_t alternatingSeries(std::uint64_t z,
+                                          const std::array<std::uint64_t, count>& c) {
+    std::uint64_t sum = c[count - 1];
+    for (std::size_t n = count - 1; n-- > 0;) {
+        sum = c[n] - multiplyHigh(z, sum);
+    }
+    return sum;
+}
+
+// c[0] + z (c[1] + z (c[2] + ...)) on 64-bit words, the same way; the sum must fit the word.
+template <std::size_t count>
+constexpr std::uint64_t positiveSeries(std::uint64_t z, const std::array<std::uint64_t, count>& c) {
+    std::uint64_t sum = c[count - 1];
+    for (std::size_t n = count - 1; n-- > 0;) {
+        sum = c[n] + multiplyHigh(z, sum);
+    }
+    return sum;
 }
 
 // A signed fixed-point value as magnitude and sign, for the few quantities that change sign

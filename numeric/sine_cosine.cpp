@@ -22,9 +22,11 @@
 // bits) it gives |r|'s mantissa R within 16 units: 2^-123 relative.
 //
 // Below 1/256 (i = 0): sin r = r (1 - D), D = z/3! - z^2/5! + ... + z^5/11!, z = r^2 < 2^-16,
-// by Horner's rule on 128-bit words (each product 3 units low, each level within 6 u); the
-// first term left out is below 2^-128.5. cos r = 1 - D', D' = z/2! - ... + z^6/12! (the term left
-// out below 2^-148). Within 2^-122 of the value, relative.
+// the first term on 128-bit words, the others (from z^2 on, below 2^-38.9) on 64-bit words at
+// the scale 2^70, within 4 units there and so within 2^-100 once multiplied by z^2; the first
+// term left out is below 2^-128.5. cos r = 1 - D', D' = z/2! - ... + z^6/12!, the same way at the
+// scale 2^68 (within 2^-98; the term left out below 2^-148). Within 2^-97 of the value,
+// relative.
 //
 // From 1/256 to pi/4 + 2^-123: with a = i/128 nearest |r| and t = |r| - a (|t| <= 2^-8),
 // f(a + t) = P + Q t + sum over k >= 1 of (-1)^k z^k (P/(2k)! + Q t/(2k+1)!), z = t^2, where
@@ -68,10 +70,20 @@ constexpr std::uint64_t factorial(int n) {
     return f;
 }
 
-// 2^68 / n! as a 64-bit word: the coefficients of the terms kept at the scale 2^68.
-constexpr std::uint64_t scaledInverseFactorial(int n) {
-    return static_cast<std::uint64_t>((Wide{1} << 68) / factorial(n));
+// 2^scale / n! as a 64-bit word.
+constexpr std::uint64_t scaledInverseFactorial(int n, int scale = 68) {
+    return static_cast<std::uint64_t>((Wide{1} << scale) / factorial(n));
 }
+
+// The series about 0 after their first term, on 64-bit words: for the sine
+// 1/5! - z/7! + z^2/9! - z^3/11! on the scale 2^70, for the cosine
+// 1/4! - z/6! + ... + z^4/12! on the scale 2^68 (each below 2^64).
+constexpr std::array<std::uint64_t, 4> sineRest = {
+    scaledInverseFactorial(5, 70), scaledInverseFactorial(7, 70), scaledInverseFactorial(9, 70),
+    scaledInverseFactorial(11, 70)};
+constexpr std::array<std::uint64_t, 5> cosineRest = {
+    scaledInverseFactorial(4), scaledInverseFactorial(6), scaledInverseFactorial(8),
+    scaledInverseFactorial(10), scaledInverseFactorial(12)};
 
 // |r| = mantissa x 2^(exponent - 127), the mantissa's top bit set, within `error` units of its
 // last bit; r's sign, and k mod 4.
@@ -156,27 +168,24 @@ WideApproximation seriesAtZero(const ReducedAngle& r, bool wantCosine) {
     const Wide square = multiplyHigh(r.mantissa, r.mantissa);  // r^2 2^(-2 exponent + 126)
     const int shift = -2 * r.exponent - 2;                     // 16 or more
     const Wide z = shift < 128 ? square >> shift : 0;          // r^2 2^128
+    const std::uint64_t z64 = highWord(z);                     // z 2^64, below 2^48
     if (wantCosine) {
-        constexpr Wide c2 = Wide{1} << 127;
-        Wide d = multiplyHigh(z, reciprocal(factorial(12)));
-        for (const int n : {10, 8, 6, 4}) {
-            d = multiplyHigh(z, reciprocal(factorial(n)) - d);
-        }
-        d = multiplyHigh(z, c2 - d);
+        // D' = z/2 - z^2 (1/4! - z/6! + ...), the bracket within 5 units of 2^-68.
+        const Wide rest = Wide{alternatingSeries(z64, cosineRest)} << 60;
+        const Wide d = multiplyHigh(z, (Wide{1} << 127) - multiplyHigh(z, rest));
         if (d == 0) {
             return {false, 0, Wide{1} << 127, 8};  // 1 within 2^-125
         }
-        return {false, -1, Wide{0} - d, 8};
+        return {false, -1, Wide{0} - d, Wide{1} << 31};
     }
-    Wide d = multiplyHigh(z, reciprocal(factorial(11)));
-    for (const int n : {9, 7, 5, 3}) {
-        d = multiplyHigh(z, reciprocal(factorial(n)) - d);
-    }
+    // D = z/3! - z^2 (1/5! - z/7! + ...), the bracket within 4 units of 2^-70.
+    const Wide rest = Wide{alternatingSeries(z64, sineRest)} << 58;
+    const Wide d = multiplyHigh(z, reciprocal(factorial(3)) - multiplyHigh(z, rest));
     if (d == 0) {
         return {false, r.exponent, r.mantissa, r.error + 8};
     }
     const Wide value = multiplyHigh(r.mantissa, Wide{0} - d);
-    return normalizedApproximation(value, 127 - r.exponent, r.error + 16, false);
+    return normalizedApproximation(value, 127 - r.exponent, r.error + (Wide{1} << 28), false);
 }
 
 // sin |r| (wantCosine false) or cos |r| for 1/256 <= |r| <= pi/4 + 2^-123, about i/128.
