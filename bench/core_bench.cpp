@@ -1,8 +1,10 @@
 // The computations, number entry and number display, each timed beside its floor in the same
 // binary: the floors are the same work with every check taken out (unchecked.h) or the standard
-// library's conversions alone. The mathematical functions and the computations are also timed
-// beside the C library's long double functions (c_library_tools.h). bench/run turns the pairs
-// into ratios. GeographicLib's spherical inverse problem is timed for context only.
+// library's conversions alone. With the x87 arithmetic the mathematical functions and the
+// computations are also timed beside the C library's long double functions (c_library_tools.h).
+// bench/run turns the pairs into ratios, and compares the same benchmarks of a build on the
+// software extended arithmetic with this one's. GeographicLib's spherical inverse problem is
+// timed for context only.
 //
 // Each benchmark walks through the same table of cases, so branches and the argument ranges of
 // the mathematical functions vary as they do on real input.
@@ -19,7 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#if !VARNOSK_EXTENDED_IN_SOFTWARE
 #include "c_library_tools.h"
+#endif
 #include "cases.h"
 #include "numeric/exceptions.h"
 #include "numeric/math_functions.h"
@@ -186,6 +190,7 @@ void BM_GeographicLibSphere(benchmark::State& state) {
     });
 }
 
+#if !VARNOSK_EXTENDED_IN_SOFTWARE
 // The same presses with the C library's long double functions in place of ours.
 void BM_GpsPairCLibrary(benchmark::State& state) {
     gpsLoop(state, [](const GpsPoints& p) {
@@ -193,6 +198,8 @@ void BM_GpsPairCLibrary(benchmark::State& state) {
                CalcBearingWithCLibrary(p.lon1, p.lat1, p.lon2, p.lat2);
     });
 }
+
+#endif
 
 template <typename Function>
 void functionLoop(benchmark::State& state, const std::vector<double>& arguments,
@@ -206,27 +213,35 @@ void functionLoop(benchmark::State& state, const std::vector<double>& arguments,
 void BM_Sine(benchmark::State& state) {
     functionLoop(state, tables().angles, [](double x) { return math::sin(x); });
 }
+#if !VARNOSK_EXTENDED_IN_SOFTWARE
 void BM_SineCLibrary(benchmark::State& state) {
     functionLoop(state, tables().angles, [](double x) { return sinl(x); });
 }
+#endif
 void BM_Cosine(benchmark::State& state) {
     functionLoop(state, tables().angles, [](double x) { return math::cos(x); });
 }
+#if !VARNOSK_EXTENDED_IN_SOFTWARE
 void BM_CosineCLibrary(benchmark::State& state) {
     functionLoop(state, tables().angles, [](double x) { return cosl(x); });
 }
+#endif
 void BM_Arctangent(benchmark::State& state) {
     functionLoop(state, tables().tangents, [](double x) { return math::atan(x); });
 }
+#if !VARNOSK_EXTENDED_IN_SOFTWARE
 void BM_ArctangentCLibrary(benchmark::State& state) {
     functionLoop(state, tables().tangents, [](double x) { return atanl(x); });
 }
+#endif
 void BM_Arcsine(benchmark::State& state) {
     functionLoop(state, tables().sines, [](double x) { return math::asin(x); });
 }
+#if !VARNOSK_EXTENDED_IN_SOFTWARE
 void BM_ArcsineCLibrary(benchmark::State& state) {
     functionLoop(state, tables().sines, [](double x) { return asinl(x); });
 }
+#endif
 
 template <typename Compute>
 void triangleLoop(benchmark::State& state, Compute compute) {
@@ -248,11 +263,13 @@ void BM_SolveTriangleFloor(benchmark::State& state) {
     triangleLoop(
         state, [](const TriangleSides& t) { return bench::uncheckedTriangle(t.a, t.b, t.angleA); });
 }
+#if !VARNOSK_EXTENDED_IN_SOFTWARE
 void BM_SolveTriangleCLibrary(benchmark::State& state) {
     triangleLoop(state, [](const TriangleSides& t) {
         return SolveTriangleWithCLibrary(t.a, t.b, t.angleA);
     });
 }
+#endif
 
 void BM_ReadNumber(benchmark::State& state) {
     const auto& texts = tables().texts;
@@ -307,16 +324,19 @@ BENCHMARK(BM_ReadNumberFloor);
 BENCHMARK(BM_FloatToText);
 BENCHMARK(BM_FloatToTextFloor);
 BENCHMARK(BM_GeographicLibSphere);
+BENCHMARK(BM_Sine);
+BENCHMARK(BM_Cosine);
+BENCHMARK(BM_Arctangent);
+BENCHMARK(BM_Arcsine);
+// The C library's long double functions are the x87 format only with the x87 arithmetic.
+#if !VARNOSK_EXTENDED_IN_SOFTWARE
 BENCHMARK(BM_GpsPairCLibrary);
 BENCHMARK(BM_SolveTriangleCLibrary);
-BENCHMARK(BM_Sine);
 BENCHMARK(BM_SineCLibrary);
-BENCHMARK(BM_Cosine);
 BENCHMARK(BM_CosineCLibrary);
-BENCHMARK(BM_Arctangent);
 BENCHMARK(BM_ArctangentCLibrary);
-BENCHMARK(BM_Arcsine);
 BENCHMARK(BM_ArcsineCLibrary);
+#endif
 
 }  // namespace
 

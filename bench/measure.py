@@ -6,7 +6,7 @@ its floor, so that whatever else the machine is doing weighs on both alike. A ra
 per round (figure / floor of the same round); the table shows the median ratio and the spread
 (lowest to highest) over the rounds.
 
-Usage: bench/measure.py BUILD_DIR [--rounds N] [--markdown FILE]
+Usage: bench/measure.py BUILD_DIR [--software-build DIR] [--rounds N] [--markdown FILE]
 """
 
 import argparse
@@ -228,6 +228,86 @@ def throughput(build, rounds, directory):
 
 
 # ---------------------------------------------------------------------------------------------
+# 2b. The software extended arithmetic against the x87
+
+# Each operation in a dependent chain (extended_bench.cpp); the square root's chain adds 1.
+EXTENDED_PAIRS = [
+    ("add, in registers", "BM_SoftwareAdd", "BM_X87Add", 3.0),
+    ("subtract, in registers", "BM_SoftwareSubtract", "BM_X87Subtract", None),
+    ("multiply, in registers", "BM_SoftwareMultiply", "BM_X87Multiply", 3.0),
+    ("divide, in registers", "BM_SoftwareDivide", "BM_X87Divide", 3.0),
+    ("square root (+ 1), in registers", "BM_SoftwareSquareRoot", "BM_X87SquareRoot", 3.0),
+    ("add, through memory", "BM_SoftwareAddInMemory", "BM_X87AddInMemory", None),
+    ("multiply, through memory", "BM_SoftwareMultiplyInMemory", "BM_X87MultiplyInMemory", None),
+    ("divide, through memory", "BM_SoftwareDivideInMemory", "BM_X87DivideInMemory", None),
+    ("square root (+ 1), through memory", "BM_SoftwareSquareRootInMemory",
+     "BM_X87SquareRootInMemory", None),
+]
+
+# The same benchmarks of core_bench, built on each arithmetic.
+BUILD_PAIRS = [
+    ("CalcDistance + CalcBearing, software build vs x87 build", "BM_GpsPair", 2.5),
+    ("SolveTriangle, software build vs x87 build", "BM_SolveTriangle", 2.5),
+    ("sin, software build vs x87 build", "BM_Sine", None),
+    ("asin, software build vs x87 build", "BM_Arcsine", None),
+]
+
+
+def google_benchmark(binary, names):
+    """CPU time per iteration of each named benchmark of one run of `binary`."""
+    output = subprocess.run(
+        [binary, f"--benchmark_filter=^({'|'.join(names)})$",
+         "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2",
+         "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    return {entry["run_name"]: entry["cpu_time"] for entry in json.loads(output)["benchmarks"]}
+
+
+def software(build, software_build, rounds, directory):
+    note(f"extended_bench: {rounds} rounds of {len(EXTENDED_PAIRS)} pairs")
+    samples = {}
+    for _ in range(rounds):
+        pairs = list(EXTENDED_PAIRS)
+        random.shuffle(pairs)
+        for figure, ours, x87, _ in pairs:
+            times = google_benchmark(f"{build}/bench/extended_bench", [ours, x87])
+            samples.setdefault(ours, []).append(times[ours])
+            samples.setdefault(x87, []).append(times[x87])
+    for figure, ours, x87, goal in EXTENDED_PAIRS:
+        add_row("software extended arithmetic", f"{figure}: software vs x87", samples[ours],
+                samples[x87], "ns", goal)
+
+    note(f"core_bench on both arithmetics: {rounds} rounds")
+    names = [name for _, name, _ in BUILD_PAIRS]
+    on_software, on_x87 = {}, {}
+    for _ in range(rounds):
+        order = [0, 1]
+        random.shuffle(order)
+        for which in order:
+            binary = f"{software_build if which == 0 else build}/bench/core_bench"
+            for name, time in google_benchmark(binary, names).items():
+                (on_software if which == 0 else on_x87).setdefault(name, []).append(time)
+    for figure, name, goal in BUILD_PAIRS:
+        add_row("software extended arithmetic", figure, on_software[name], on_x87[name], "ns",
+                goal)
+
+    for tool in ("gps", "triangle"):
+        note(f"varnosk-calc {tool} on both arithmetics, {rounds} interleaved rounds")
+        path = os.path.join(directory, f"{tool}-1000000.txt")
+        if not os.path.exists(path):
+            path = make_file(build, directory, tool, 1_000_000)
+        ours, theirs = [], []
+        for _ in range(rounds):
+            order = [0, 1]
+            random.shuffle(order)
+            for which in order:
+                calc = f"{software_build if which == 0 else build}/cli/varnosk-calc"
+                (ours if which == 0 else theirs).append(run_with_input([calc, tool], path)[0])
+        add_row("software extended arithmetic",
+                f"varnosk-calc {tool}, 1,000,000 lines: software build vs x87 build (CPU)", ours,
+                theirs, "s", 2.5)
+
+
+# ---------------------------------------------------------------------------------------------
 # 3. Start-up to the first frame
 
 
@@ -359,18 +439,25 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--markdown")
-    parser.add_argument("--only", choices=["core", "throughput", "startup", "latency"],
+    parser.add_argument("--only",
+                        choices=["core", "throughput", "software", "startup", "latency"],
                         action="append")
+    parser.add_argument("--software-build",
+                        help="a build on the software extended arithmetic, for its section")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     global MEASURED_RUN
     MEASURED_RUN = f"{build}/bench/measured_run"
-    only = set(args.only or ["core", "throughput", "startup", "latency"])
+    only = set(args.only or ["core", "throughput", "software", "startup", "latency"])
+    if not args.software_build:
+        only.discard("software")
     with tempfile.TemporaryDirectory(prefix="varnosk-bench-") as directory:
         if "core" in only:
             core(build, args.rounds)
         if "throughput" in only:
             throughput(build, args.rounds, directory)
+        if "software" in only:
+            software(build, os.path.abspath(args.software_build), args.rounds, directory)
         if "startup" in only:
             startup(build, max(3 * args.rounds, 15))  # the first frame is the noisiest figure
         if "latency" in only:

@@ -9,7 +9,7 @@ namespace varnosk::bench {
 
 namespace {
 
-using ld = long double;
+using ld = extended;
 using math::correctlyRoundedArcsine;
 using math::correctlyRoundedArctangent;
 using math::correctlyRoundedCosine;
@@ -24,7 +24,8 @@ double degToRad(double degrees) {
 }
 
 double sineOfHalf(double angle) {
-    return static_cast<double>(correctlyRoundedSine(static_cast<double>(angle * 0.5L)));
+    return static_cast<double>(
+        correctlyRoundedSine(static_cast<double>(static_cast<ld>(angle) * 0.5)));
 }
 
 double angleFromSine(ld sine) {
@@ -45,12 +46,12 @@ double uncheckedDistance(double lon1, double lat1, double lon2, double lat2) {
     p = p * b;
     p = p * b;
     const double h = static_cast<double>(p + static_cast<ld>(a) * a);
-    const double s = static_cast<double>(__builtin_sqrtl(h));
-    return static_cast<double>(correctlyRoundedArcsine(s) * 12756274.0L);
+    const double s = static_cast<double>(squareRoot(h));
+    return static_cast<double>(correctlyRoundedArcsine(s) * 12756274.0);
 }
 
 double uncheckedBearing(double lon1, double lat1, double lon2, double lat2) {
-    const double meanLatitude = static_cast<double>((static_cast<ld>(lat1) + lat2) * 0.5L);
+    const double meanLatitude = static_cast<double>((static_cast<ld>(lat1) + lat2) * 0.5);
     const ld latitudeDifference = static_cast<ld>(lat1) - lat2;
     double theta = 90;
     if (latitudeDifference != 0) {
@@ -60,10 +61,10 @@ double uncheckedBearing(double lon1, double lat1, double lon2, double lat2) {
         theta = static_cast<double>((correctlyRoundedArctangent(q) * 180) * oneOverPiOfDistance);
     }
     if (lat1 > lat2) {
-        theta = static_cast<double>(theta + 180.0L);
+        theta = static_cast<double>(static_cast<ld>(theta) + 180);
     }
     if (theta < 0) {
-        theta = static_cast<double>(360.0L + theta);
+        theta = static_cast<double>(360 + static_cast<ld>(theta));
     }
     return theta;
 }
@@ -74,10 +75,10 @@ TriangleSolution uncheckedTriangle(double a, double b, double angleA) {
     const ld k = correctlyRoundedCosine(degToRad(angleA));
     const ld q = ((k * 2) * wideA) * wideB;
     const double m = static_cast<double>(((wideA * wideA) + (wideB * wideB)) - q);
-    const double c = static_cast<double>(__builtin_sqrtl(m));
-    const ld s = ((wideA + wideB) + c) * 0.5L;
+    const double c = static_cast<double>(squareRoot(m));
+    const ld s = ((wideA + wideB) + c) * 0.5;
     const double p = static_cast<double>(((s * (s - wideA)) * (s - wideB)) * (s - c));
-    const double area = static_cast<double>(__builtin_sqrtl(p));
+    const double area = static_cast<double>(squareRoot(p));
     const ld twiceArea = 2 * static_cast<ld>(area);
     const double angleB0 = angleFromSine((twiceArea / wideB) / c);
     const double angleC0 = angleFromSine((twiceArea / wideA) / c);
