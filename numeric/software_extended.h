@@ -141,6 +141,9 @@ class SoftwareExtended {
     // A subnormal's exponent field is 0, but its significand counts from the exponent 1.
     constexpr int effectiveExponent() const { return exponent() == 0 ? 1 : exponent(); }
     constexpr Wide orderKey() const { return wide(exponent(), significand_); }
+    // The significand with its top bit set, and the exponent that goes with it: a subnormal's
+    // significand shifted up.
+    constexpr auto normalized() const;
 
     template <std::integral Integer>
     static constexpr SoftwareExtended fromInteger(Integer x) {
@@ -220,6 +223,13 @@ constexpr Normalized normalizeSubnormal(std::uint64_t significand) {
 }
 
 }  // namespace software_extended_detail
+
+constexpr auto SoftwareExtended::normalized() const {
+    if ((significand_ >> 63) == 0) [[unlikely]] {
+        return software_extended_detail::normalizeSubnormal(significand_);
+    }
+    return software_extended_detail::Normalized{significand_, exponent()};
+}
 
 constexpr SoftwareExtended SoftwareExtended::fromMagnitude(bool sign, std::uint64_t magnitude) {
     if (magnitude == 0) {
@@ -432,20 +442,8 @@ constexpr SoftwareExtended SoftwareExtended::multiply(SoftwareExtended a, Softwa
     if (a.significand_ == 0 || b.significand_ == 0) {
         return zero(sign);
     }
-    std::uint64_t significandA = a.significand_;
-    int exponentA = a.effectiveExponent();
-    if ((significandA >> 63) == 0) [[unlikely]] {
-        const auto normalized = software_extended_detail::normalizeSubnormal(significandA);
-        significandA = normalized.significand;
-        exponentA = normalized.exponent;
-    }
-    std::uint64_t significandB = b.significand_;
-    int exponentB = b.effectiveExponent();
-    if ((significandB >> 63) == 0) [[unlikely]] {
-        const auto normalized = software_extended_detail::normalizeSubnormal(significandB);
-        significandB = normalized.significand;
-        exponentB = normalized.exponent;
-    }
+    const auto [significandA, exponentA] = a.normalized();
+    const auto [significandB, exponentB] = b.normalized();
     // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
     Wide p = product(significandA, significandB);
     int exponent = exponentA + exponentB - (extendedExponentBias - 1);
@@ -473,20 +471,8 @@ constexpr SoftwareExtended SoftwareExtended::quotient(SoftwareExtended a, Softwa
     if (a.significand_ == 0) {
         return zero(sign);
     }
-    std::uint64_t significandA = a.significand_;
-    int exponentA = a.effectiveExponent();
-    if ((significandA >> 63) == 0) [[unlikely]] {
-        const auto normalized = software_extended_detail::normalizeSubnormal(significandA);
-        significandA = normalized.significand;
-        exponentA = normalized.exponent;
-    }
-    std::uint64_t significandB = b.significand_;
-    int exponentB = b.effectiveExponent();
-    if ((significandB >> 63) == 0) [[unlikely]] {
-        const auto normalized = software_extended_detail::normalizeSubnormal(significandB);
-        significandB = normalized.significand;
-        exponentB = normalized.exponent;
-    }
+    const auto [significandA, exponentA] = a.normalized();
+    const auto [significandB, exponentB] = b.normalized();
     int exponent = exponentA - exponentB + extendedExponentBias;
     std::uint64_t significand;
     std::uint64_t below;
@@ -521,13 +507,7 @@ constexpr SoftwareExtended SoftwareExtended::squareRoot() const {
     if (sign()) {
         return defaultNaN();
     }
-    std::uint64_t significand = significand_;
-    int biased = effectiveExponent();
-    if ((significand >> 63) == 0) {
-        const auto normalized = software_extended_detail::normalizeSubnormal(significand);
-        significand = normalized.significand;
-        biased = normalized.exponent;
-    }
+    const auto [significand, biased] = normalized();
     // value = significand x 2^(e - 63). With e odd, the root of significand x 2^64 (in
     // [2^63.5, 2^64)) carries it; with e even, that of significand x 2^63 (in [2^63, 2^63.5)).
     const int e = biased - extendedExponentBias;

@@ -160,6 +160,13 @@ ExtendedBits CaseGenerator::operand() {
     return withExponent(exponent(), significand(), chance(50));
 }
 
+// The biased exponent of a result at the top of the range (where it may overflow) or below the
+// normal range (where it becomes subnormal, or zero).
+int CaseGenerator::extremeExponent() {
+    return chance(50) ? largestExponent - 1 + static_cast<int>(below(3))
+                      : -66 + static_cast<int>(below(70));
+}
+
 // A value a few units in the last place from x, or x itself.
 ExtendedBits CaseGenerator::near(ExtendedBits x) {
     const int exponent = x.signAndExponent & extendedExponentMask;
@@ -235,8 +242,7 @@ Case CaseGenerator::multiplication() {
             break;
         }
         case 1: {  // a product near the top of the range or below the normal range
-            const int target = chance(50) ? largestExponent - 1 + static_cast<int>(below(3))
-                                          : -66 + static_cast<int>(below(70));
+            const int target = extremeExponent();
             const int exponentA = 1 + static_cast<int>(below(largestExponent));
             const int exponentB = std::clamp(target - exponentA + bias, 1, largestExponent);
             c.a = withExponent(exponentA, significand(), chance(50));
@@ -269,8 +275,7 @@ Case CaseGenerator::division() {
             break;
         }
         case 1: {  // a quotient near the top of the range or below the normal range
-            const int target = chance(50) ? largestExponent - 1 + static_cast<int>(below(3))
-                                          : -66 + static_cast<int>(below(70));
+            const int target = extremeExponent();
             const int exponentB = 1 + static_cast<int>(below(largestExponent));
             const int exponentA = std::clamp(target + exponentB - bias, 1, largestExponent);
             c.a = withExponent(exponentA, significand(), chance(50));

@@ -65,6 +65,7 @@ class CaseGenerator {
     ExtendedBits operand();
     ExtendedBits withExponent(int exponent, std::uint64_t significand, bool negative);
     ExtendedBits near(ExtendedBits x);
+    int extremeExponent();
 
     Case addition(bool subtract);
     Case multiplication();
