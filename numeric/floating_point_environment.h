@@ -6,9 +6,9 @@
 // exception stays masked and nothing traps inside a library or the toolkit. The software build
 // computes the extended format in integer arithmetic and needs nothing of the x87.
 //
-// Both also compute in double here and there (table indices, the arcsine's argument near 1,
-// entry and display take doubles apart), on the SSE unit or its counterpart on other
-// processors: that arithmetic must round to nearest as well.
+// Both also compute in double in a few places (the arcsine's (1 - |x|)/2, exact; the C++
+// library's conversions, which the tests and the command use), on the SSE unit or its
+// counterpart on other processors: that arithmetic must round to nearest as well.
 //
 // A front end calls useProgramFloatingPointEnvironment() once at start-up, before anything
 // computes. The computations check in debug builds that it still holds when they start, so a
