@@ -6,8 +6,6 @@
 //
 // Exit codes: 0 every case computed, 1 some case failed, 2 the command line was wrong.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -113,7 +111,7 @@ int run(int argc, char** argv) {
     if (operands.empty()) {
         static char outputBuffer[1 << 16];
         std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-        const bool interactive = isatty(STDIN_FILENO) == 1;
+        const bool interactive = varnosk::cli::standardInputIsTerminal();
         const bool ok =
             varnosk::cli::runBatch(*tool, stdin, stdout, stderr, separator, interactive);
         return ok ? 0 : exitFailure;
