@@ -8,7 +8,7 @@
 
 // Error analysis (u = 2^-64).
 //
-// Kernel, asin(y + delta) for a long double y, 0 <= y <= 1/2 + 2^-50, and |delta| <= 2^-63 y (zero
+// Kernel, asin(y + delta) for an extended y, 0 <= y <= 1/2 + 2^-50, and |delta| <= 2^-63 y (zero
 // up to 1/2, the correction of a square root beyond). Below 1/128, y + delta + y^3 (b3 + ...): the
 // series beyond b11 is below 2^-89 |y|, the cubic term below 2^-16.6 |y| with relative error below
 // 2^-62.1, the sum rounds by 2^-80.6: within 2^-78.3 relative. From 1/128 on, with c = i/128
@@ -37,9 +37,9 @@ namespace varnosk::math {
 
 namespace {
 
-constexpr extended kernelBound = 0x1p-77L;
+constexpr extended kernelBound = 0x1p-77;
 // Added and subtracted, rounds a number to a multiple of 2^-40: at most 32 bits up to 2^-8.
-constexpr extended headRounding = 0x1.8p23L;
+constexpr extended headRounding = 0x1.8p23;
 
 // asin y - y for |y| < 1/128.
 extended oddSeriesRest(extended y) {
@@ -51,7 +51,7 @@ extended oddSeriesRest(extended y) {
 // asin(y + delta) for 0 <= y <= 1/2 + 2^-50 and |delta| <= 2^-63 y, within 2^-78.6 of the
 // result; i is round(128 y) or a neighbour that leaves |y - i/128| <= 2^-8 + 2^-50.
 ExtendedPair kernel(extended y, extended delta, int i) {
-    if (i == 0 || y < 0x1p-7L) {
+    if (i == 0 || y < 0x1p-7) {
         return fastTwoSum(y, delta + oddSeriesRest(y));
     }
     const tables::ArcsineInterval& e = tables::arcsineIntervals[i];
@@ -90,18 +90,18 @@ Approximation arcsineFastApproximation(double x) {
     ExtendedPair v;
     extended bound;
     if (ax <= 0.5) {
-        v = kernel(ax, 0, nearestIndex(ax * 128));
+        v = kernel(ax, 0, nearestIntegerOfDouble(ax * 128));
         bound = kernelBound * v.hi;
     } else {
-        // w = (1 - x)/2 is exact in a double, and so is its long double.
+        // w = (1 - x)/2 is exact in a double, and so in extended.
         const double w = (1 - ax) * 0.5;
-        const extended root = __builtin_sqrtl(w);
+        const extended root = varnosk::squareRoot(w);
         const extended delta = root == 0 ? 0 : rootCorrection(w, root);
-        const ExtendedPair k = kernel(root, delta, nearestIndex(__builtin_sqrt(w) * 128));
+        const ExtendedPair k = kernel(root, delta, nearestIntegerOfDouble(__builtin_sqrt(w) * 128));
         const tables::TripleConstant& halfPi = tables::halfPiTriple;
         const ExtendedPair head = twoSum(halfPi.hi, -2 * k.hi);
         v = fastTwoSum(head.hi, head.lo + (halfPi.mid - 2 * k.lo));
-        bound = 2 * kernelBound * k.hi + 0x1p-120L;
+        bound = 2 * kernelBound * k.hi + 0x1p-120;
     }
     if (x < 0) {
         v = {-v.hi, -v.lo};
@@ -112,11 +112,11 @@ Approximation arcsineFastApproximation(double x) {
 Triple arcsineAccurateValue(double x) {
     const extended ax = magnitude(x);
     const ExtendedPair square = twoProduct(ax, ax);
-    const Triple s = squareRoot(normalized(1, -square.hi, -square.lo));
-    const Triple v = square.hi <= 0.5L ? arctangentOfFraction(tripleOf(ax) / s)
-                                       : Triple{tables::halfPiTriple.hi, tables::halfPiTriple.mid,
-                                                tables::halfPiTriple.lo} -
-                                             arctangentOfFraction(s / tripleOf(ax));
+    const Triple s = tripleSquareRoot(normalized(1, -square.hi, -square.lo));
+    const Triple v = square.hi <= 0.5 ? arctangentOfFraction(tripleOf(ax) / s)
+                                      : Triple{tables::halfPiTriple.hi, tables::halfPiTriple.mid,
+                                               tables::halfPiTriple.lo} -
+                                            arctangentOfFraction(s / tripleOf(ax));
     return x < 0 ? -v : v;
 }
 

@@ -28,7 +28,7 @@ namespace varnosk::math {
 
 namespace {
 
-constexpr extended fastBound = 0x1p-79L;
+constexpr extended fastBound = 0x1p-79;
 
 const tables::ArctangentEntry& entry(int i) {
     return tables::arctangentOf256ths[i];
@@ -51,16 +51,17 @@ ExtendedPair quotient(extended n, const ExtendedPair& d) {
     return fastTwoSum(q, residual * inverse);
 }
 
-int nearestIndex(extended fraction) {
+// The index i of the table point i/256 nearest a fraction in [0, 1].
+int nearest256th(extended fraction) {
     return static_cast<int>(nearestInteger(fraction * 256));
 }
 
 ExtendedPair fastUpToOne(extended ax) {
-    const int i = nearestIndex(ax);
+    const int i = nearest256th(ax);
     if (i == 0) {
         return fastTwoSum(ax, seriesRest(ax));
     }
-    const extended b = static_cast<extended>(i) * 0x1p-8L;
+    const extended b = static_cast<extended>(i) * 0x1p-8;
     const ExtendedPair u = quotient(ax - b, fastTwoSum(1, ax * b));
     const ExtendedPair head = fastTwoSum(entry(i).hi, u.hi);  // atan b >= 2^-8 > |u|
     const extended small = entry(i).mid + (u.lo + seriesRest(u.hi));
@@ -69,8 +70,8 @@ ExtendedPair fastUpToOne(extended ax) {
 
 // atan x = pi/2 - atan b - atan u, u = (1 - b x) / (x + b), for x > 1.
 ExtendedPair fastBeyondOne(extended ax) {
-    const int i = nearestIndex(1 / ax);
-    const extended b = static_cast<extended>(i) * 0x1p-8L;
+    const int i = nearest256th(1 / ax);
+    const extended b = static_cast<extended>(i) * 0x1p-8;
     const ExtendedPair u = quotient(1 - b * ax, fastTwoSum(ax, b));
     const tables::TripleConstant& halfPi = tables::halfPiTriple;
     const ExtendedPair difference = twoSum(halfPi.hi, -entry(i).hi);
@@ -98,8 +99,8 @@ Triple arctangentSeries(const Triple& u) {
 }  // namespace
 
 Triple arctangentOfFraction(const Triple& t) {
-    const int i = nearestIndex(t.hi);
-    const extended b = static_cast<extended>(i) * 0x1p-8L;
+    const int i = nearest256th(t.hi);
+    const extended b = static_cast<extended>(i) * 0x1p-8;
     const Triple u = (t - tripleOf(b)) / (t * b + tripleOf(1));
     const tables::ArctangentEntry& e = entry(i);
     return Triple{e.hi, e.mid, e.lo} + arctangentSeries(u);

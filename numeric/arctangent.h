@@ -1,5 +1,5 @@
 #pragma once
-// Arctangent of a double, correctly rounded to the nearest long double (ties to even), for every
+// Arctangent of a double, correctly rounded to the nearest extended value (ties to even), for every
 // finite argument; the caller handles infinities and NaN.
 //
 // With b = i/256 the table point nearest x (or nearest 1/x beyond 1), atan x = atan b +

@@ -16,13 +16,13 @@ inline constexpr double piOfConversion = 3.1415926535898;
 inline constexpr double piOfDistance = 3.1415926;
 
 // The extended value nearest 1/180: significand B60B60B60B60B60B, biased exponent 3FF7.
-inline constexpr extended oneOver180 = 0x1.6c16c16c16c16c16p-8L;
+inline constexpr extended oneOver180 = extendedFromBits({0x3FF7, 0xB60B60B60B60B60B});
 
 // The extended value nearest 1/piOfConversion (not 1/pi): about 0.318309886183789964.
-inline constexpr extended oneOverPiOfConversion = 1.0L / static_cast<extended>(piOfConversion);
+inline constexpr extended oneOverPiOfConversion = extended(1) / piOfConversion;
 
 // The extended value nearest 1/piOfDistance: significand A2F9839CF27B4031, biased exponent
 // 3FFD. The reciprocal of the decimal 3.1415926 would end in ...4130 instead.
-inline constexpr extended oneOverPiOfDistance = 0x1.45f30739e4f68062p-2L;
+inline constexpr extended oneOverPiOfDistance = extendedFromBits({0x3FFD, 0xA2F9839CF27B4031});
 
 }  // namespace varnosk

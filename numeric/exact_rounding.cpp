@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
-#include <limits>
 #include <utility>
 
 namespace varnosk {
@@ -23,15 +21,9 @@ __extension__ using Quotient = unsigned __int128;
 extended fromParts(std::uint64_t significand, long unitExponent) {
     const long biased = significand >> 63 ? unitExponent + (significandBits - 1) + exponentBias : 0;
     if (biased > largestBiasedExponent) {
-        return std::numeric_limits<extended>::infinity();
+        return extendedInfinity;
     }
-    const auto signAndExponent = static_cast<std::uint16_t>(biased);
-    extended value = 0;
-    unsigned char bytes[sizeof(extended)] = {};
-    std::memcpy(bytes, &significand, sizeof significand);
-    std::memcpy(bytes + sizeof significand, &signAndExponent, sizeof signAndExponent);
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    return extendedFromBits({static_cast<std::uint16_t>(biased), significand});
 }
 
 }  // namespace
@@ -116,7 +108,7 @@ extended decimalToExtended(std::string_view digits, std::int64_t decimalExponent
     // nothing to compute, and no power of five grows without bound.
     const std::int64_t magnitude = static_cast<std::int64_t>(digits.size()) + decimalExponent;
     if (magnitude > 4934) {
-        return std::numeric_limits<extended>::infinity();
+        return extendedInfinity;
     }
     if (magnitude < -4951) {
         return 0;

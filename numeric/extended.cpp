@@ -9,7 +9,7 @@ void throwDivisionFault(extended dividend, extended divisor) {
         }
         throw EZeroDivide();
     }
-    if (std::isinf(dividend)) {  // over infinity
+    if (isInfinite(dividend)) {  // over infinity
         throw EInvalidOp();
     }
     throw EOverflow();

@@ -6,27 +6,44 @@
 // call to `store`; every division is a call to `divide`; every ordered comparison is a call to
 // one of the comparison helpers. These are where a computation stops with the class and message
 // of its fault, so the same step fails on every machine and in every front end.
+//
+// This header decides which arithmetic computes the format, and nothing else in the program
+// knows: on x86-64 the x87 unit's long double; on every other processor, and wherever the build
+// defines VARNOSK_SOFTWARE_EXTENDED, our own integer implementation of the same format, which
+// gives the x87's bits for every operation. Both come with the same free operations:
+// extendedFromBits and bitsOf, magnitude, isNaN, isFinite, isInfinite, signBit and squareRoot.
+// Literals in the computations are doubles (exact in both), or bit patterns.
 
+#include <cfloat>
 #include <cmath>
-#include <limits>
 
 #include "exceptions.h"
+#include "extended_bits.h"
+
+#if defined(VARNOSK_SOFTWARE_EXTENDED) || !defined(__x86_64__)
+#define VARNOSK_EXTENDED_IN_SOFTWARE 1
+#include "software_extended_operations.h"
+#else
+#define VARNOSK_EXTENDED_IN_SOFTWARE 0
+#include "x87_extended.h"
+#endif
+
+// The computations that round to double in between do so in double itself, never wider.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double at every step");
 
 namespace varnosk {
 
-using extended = long double;
-
-static_assert(std::numeric_limits<extended>::digits == 64 &&
-                  std::numeric_limits<extended>::max_exponent == 16384,
-              "Varnosk's results are defined in the 80-bit extended format (64-bit significand, "
-              "15-bit exponent). This compiler's long double is another format, so the program "
-              "would show other digits: build with GCC or Clang for x86 or x86-64.");
+inline constexpr extended largestExtended = extendedFromBits({0x7FFE, ~std::uint64_t{0}});
+inline constexpr extended extendedInfinity = extendedFromBits({0x7FFF, extendedIntegerBit});
+// A quiet NaN with its sign bit clear.
+inline constexpr extended extendedQuietNaN =
+    extendedFromBits({0x7FFF, extendedIntegerBit | extendedQuietBit});
 
 // Rounds to the nearest double. A finite value beyond the double range is an overflow; a value
 // below the normal range becomes subnormal or zero without complaint; NaN and infinities pass.
 inline double store(extended x) {
     const double d = static_cast<double>(x);
-    if (std::isinf(d) && std::isfinite(x)) {
+    if (std::isinf(d) && isFinite(x)) {
         throw EOverflow();
     }
     return d;
@@ -41,14 +58,14 @@ inline double store(extended x) {
 inline extended divide(extended dividend, extended divisor) {
     const extended quotient = dividend / divisor;
     // Every fault leaves a quotient that is not finite, so one comparison clears the common case.
-    if (std::fabs(quotient) <= std::numeric_limits<extended>::max()) [[likely]] {
+    if (isFinite(quotient)) [[likely]] {
         return quotient;
     }
-    if (std::isnan(dividend) || std::isnan(divisor)) {
+    if (isNaN(dividend) || isNaN(divisor)) {
         return quotient;
     }
     // Infinity over a finite number (zero included) is infinity, and no fault.
-    if (std::isfinite(dividend) || std::isinf(divisor)) {
+    if (isFinite(dividend) || isInfinite(divisor)) {
         throwDivisionFault(dividend, divisor);
     }
     return quotient;

@@ -1,12 +1,12 @@
 #pragma once
-// Exact building blocks for the correctly rounded functions: sums and products of long doubles
+// Exact building blocks for the correctly rounded functions: sums and products of extended values
 // whose rounding error is recovered exactly, and the test that decides whether an
 // approximation hi + lo, known to within a bound, determines the correctly rounded result.
 //
-// Everything here is plain long double arithmetic, rounding to nearest with a 64-bit
-// significand (the program's floating-point environment), compiled without contraction or
-// reassociation: the identities below hold on every machine with that arithmetic. There is no
-// fused multiply-add for long doubles, so products are made exact by splitting (Dekker).
+// Everything here is plain extended arithmetic, rounding to nearest with a 64-bit significand,
+// compiled without contraction or reassociation: the identities below hold for every
+// implementation of that arithmetic. There is no fused multiply-add in it, so products are made
+// exact by splitting (Dekker).
 
 #include "extended.h"
 
@@ -32,10 +32,6 @@ struct Attempt {
     bool certain;
 };
 
-inline extended magnitude(extended x) {
-    return x < 0 ? -x : x;
-}
-
 // a + b = hi + lo exactly, in any order of magnitude (Knuth).
 inline ExtendedPair twoSum(extended a, extended b) {
     const extended s = a + b;
@@ -53,7 +49,7 @@ inline ExtendedPair fastTwoSum(extended a, extended b) {
 // a = hi + lo with hi of at most 32 significant bits and lo of at most 31 (Veltkamp, with the
 // factor 2^32 + 1): products of halves then fit the 64-bit significand exactly.
 inline ExtendedPair split(extended a) {
-    constexpr extended factor = 4294967297.0L;  // 2^32 + 1
+    constexpr extended factor = 4294967297.0;  // 2^32 + 1
     const extended t = factor * a;
     const extended hi = t - (t - a);
     return {hi, a - hi};
@@ -76,7 +72,7 @@ inline ExtendedPair twoProduct(extended a, extended b) {
 // |lo| + b; widening the bound by 2^-8 of itself covers that as long as the bound is at least
 // 2^-118 |hi| (|lo| is at most 2^-64 |hi|), which every caller's bound is by far.
 inline bool roundsToHi(extended hi, extended lo, extended bound) {
-    const extended widened = bound + bound * 0x1p-8L;
+    const extended widened = bound + bound * 0x1p-8;
     return hi + (lo + widened) == hi && hi + (lo - widened) == hi;
 }
 

@@ -66,13 +66,13 @@ Triple operator/(const Triple& x, const Triple& y) {
     return normalized(q0, q1, q2);
 }
 
-Triple squareRoot(const Triple& x) {
+Triple tripleSquareRoot(const Triple& x) {
     if (x.hi == 0) {
         return {};
     }
-    // The hardware root is correctly rounded (2^-64); each Newton step s + (x - s^2) / (2s)
+    // The root of hi is correctly rounded (2^-64); each Newton step s + (x - s^2) / (2s)
     // doubles the correct bits, with the residual x - s^2 formed exactly in its leading words.
-    const extended s0 = __builtin_sqrtl(x.hi);
+    const extended s0 = varnosk::squareRoot(x.hi);
     const ExtendedPair square = twoProduct(s0, s0);
     const Triple r0 = x - Triple{square.hi, square.lo, 0};
     const Triple s1 = normalized(s0, r0.hi / (2 * s0), 0);
@@ -147,16 +147,17 @@ Attempt roundToNearest(const Triple& x, extended relativeBound) {
     const extended h = head.hi;
     // The neighbours of h (Rump, Zimmermann, Boldo and Melquiond 2009: with phi = 2^-64 (1 +
     // 2^-63), h + phi |h| rounds to the successor of h and h - phi |h| to its predecessor).
-    const extended step = (0x1p-64L + 0x1p-127L) * magnitude(h);
+    constexpr extended phi = extended(0x1p-64) + 0x1p-127;
+    const extended step = phi * magnitude(h);
     const extended up = (h + step) - h;
     const extended down = h - (h - step);
     // How far x lies inside the midpoints h + up/2 and h - down/2. Each distance is formed to
     // within 2^-63 of itself, which the widening of the bound covers.
-    const ExtendedPair toUpper = twoSum(up * 0.5L, -rest.hi);
+    const ExtendedPair toUpper = twoSum(up * 0.5, -rest.hi);
     const extended belowUpper = toUpper.hi + (toUpper.lo - rest.lo);
-    const ExtendedPair toLower = twoSum(rest.hi, down * 0.5L);
+    const ExtendedPair toLower = twoSum(rest.hi, down * 0.5);
     const extended aboveLower = toLower.hi + (toLower.lo + rest.lo);
-    const extended bound = relativeBound * magnitude(h) * (1 + 0x1p-8L);
+    const extended bound = relativeBound * magnitude(h) * (1 + 0x1p-8);
     if (belowUpper < 0) {
         return {h + up, belowUpper < -bound};
     }

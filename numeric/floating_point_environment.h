@@ -1,7 +1,14 @@
 #pragma once
-// The arithmetic every result is defined in: the x87 unit with a 64-bit significand, rounding to
-// nearest with ties to even. Faults are explicit checks (extended.h), so every x87 exception
-// stays masked and nothing traps inside a library or the toolkit.
+// The floating-point environment the computations rely on.
+//
+// In the x87 build every extended operation runs on the x87 unit with a 64-bit significand,
+// rounding to nearest with ties to even. Faults are explicit checks (extended.h), so every x87
+// exception stays masked and nothing traps inside a library or the toolkit. The software build
+// computes the extended format in integer arithmetic and needs nothing of the x87.
+//
+// Both also compute in double here and there (table indices, the arcsine's argument near 1,
+// entry and display take doubles apart), on the SSE unit or its counterpart on other
+// processors: that arithmetic must round to nearest as well.
 //
 // A front end calls useProgramFloatingPointEnvironment() once at start-up, before anything
 // computes. The computations check in debug builds that it still holds when they start, so a
@@ -13,13 +20,13 @@
 namespace varnosk {
 
 // Control word 0x137F: every exception masked, precision control 64 bits, round to nearest,
-// affine infinities. The SSE unit, which does no arithmetic of ours but converts for the C++
-// library, is set to round to nearest as well.
+// affine infinities. Set in the x87 build only.
 inline constexpr std::uint16_t programControlWord = 0x137F;
 
 void useProgramFloatingPointEnvironment();
 
-// True when the x87 precision is 64 bits and both units round to nearest.
+// True when double arithmetic rounds to nearest and, in the x87 build, the x87 precision is 64
+// bits and it rounds to nearest.
 bool programFloatingPointEnvironmentHolds();
 
 }  // namespace varnosk

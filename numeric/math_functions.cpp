@@ -1,7 +1,6 @@
 #include "math_functions.h"
 
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "arcsine.h"
@@ -20,9 +19,9 @@ DomainErrorHook& domainErrorHook() {
 }
 
 // A quiet NaN with its sign bit clear, so that a later square root lets it pass silently.
-constexpr extended quietNaN = std::numeric_limits<extended>::quiet_NaN();
+constexpr extended quietNaN = extendedQuietNaN;
 
-// pi/2 rounded to the nearest long double: the arctangent of infinity.
+// pi/2 rounded to the nearest extended value: the arctangent of infinity.
 constexpr extended halfPi = math::tables::halfPiTriple.hi;
 
 // 2^53: from here on a double has no fractional bits, and the functions give up on the angle.
@@ -76,7 +75,7 @@ extended sqrt(double x) {
     if (std::isnan(x) ? std::signbit(x) : x < 0) {
         return domainError("sqrt");
     }
-    return __builtin_sqrtl(x);  // the hardware root, correctly rounded
+    return varnosk::squareRoot(x);  // correctly rounded
 }
 
 }  // namespace math

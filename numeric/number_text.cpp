@@ -146,14 +146,14 @@ inline const char* accumulateDigits(const char* p, const char* last, std::uint64
     std::erase(digits, decimalSeparator);
     // Digits that accumulate beyond the extended range make no number, whatever the exponent
     // would make of them afterwards.
-    if (digits.size() > exactDigits && std::isinf(decimalToExtended(digits, 0))) {
+    if (digits.size() > exactDigits && isInfinite(decimalToExtended(digits, 0))) {
         notANumber(text);
     }
-    const extended magnitude = decimalToExtended(digits, decimalExponent);
-    if (std::isinf(magnitude)) {
+    const extended value = decimalToExtended(digits, decimalExponent);
+    if (isInfinite(value)) {
         notANumber(text);
     }
-    return magnitude;
+    return value;
 }
 
 // The accumulated digits times ten to the decimal exponent, in extended. With at most 19 digits

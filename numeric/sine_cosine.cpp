@@ -6,21 +6,21 @@
 #include "tables/reduction_constants.h"
 #include "tables/sine_cosine_table.h"
 
-// Error analysis (u = 2^-64, the unit roundoff of a long double).
+// Error analysis (u = 2^-64, the unit roundoff of the extended format).
 //
-// Reduction. k = round(|x| 2/pi) is found in long double; its rounding errors are below
+// Reduction. k = round(|x| 2/pi) is found in extended arithmetic; its rounding errors are below
 // 2^-63 |x| 2/pi <= 2^-10.6 for |x| < 2^53, so the reduced angle r = |x| - k pi/2 lies within
 // pi/4 + 2^-10 of zero and a table index round(128 |r|) is at most 101. pi/2 is split into
 // 32-bit chunks P0, P1, ... (P0 holds bits 2^0 to 2^-31, P1 bits 2^-32 to 2^-63, ...).
 //  - k < 2^32: each k Pj is exact. |x| - k P0 and then - k P1 are exact: each result lies on
 //    the grid of its operands (2^-53, then 2^-63) and is below 2.8, then below 1, so it fits
-//    64 bits. - k P2 is made exact with twoSum; k P3 and k (P4 + P5) are added in long double,
+//    64 bits. - k P2 is made exact with twoSum; k P3 and k (P4 + P5) are added in extended,
 //    with rounding errors below 2^-126, and the chunks beyond P5 weigh less than 2^32 2^-191.
 //    Error of r: below 2^-125.
 //  - 2^32 <= k < 2^53: k = kh + kl with kh a multiple of 2^32 (21 bits) and |kl| <= 2^31, so
 //    that kh Pj and kl Pj are exact. The same grid argument makes |x| - kh P0 - kl P0 - kh P1 -
 //    kl P1 - kh P2 exact; - kl P2 is made exact with twoSum; the rest (below 2^-42.6) is added
-//    in long double. Error of r: below 2^-104.
+//    in extended. Error of r: below 2^-104.
 // No double x with 1 <= k lies closer than 2^-60.49 to a multiple of pi/2 below 2^53 (the
 // continued fraction of pi/2 bounds it per binade), so r is never zero and never smaller.
 //
@@ -41,7 +41,7 @@
 // rounds it to a triple; the Taylor series of sin to r^41 and of cos to r^42 (remainders below
 // 2^-187) are summed by Horner's rule in triple arithmetic (2^-185 per step). The code uses
 // 2^-175. Why that suffices: the result is certain unless sin or cos of the double x lies
-// within 2^-175 of its value from a midpoint between two long doubles, 2^-110 of a unit in
+// within 2^-175 of its value from a midpoint between two extended values, 2^-110 of a unit in
 // the last place. Over the 2^63 doubles of the domain, the distances to the nearest midpoint
 // behave as independent uniform draws (no argument is exact, by the Lindemann-Weierstrass
 // theorem), so the chance that any one comes that close is about 2^63 2^-109 = 2^-46; the
@@ -62,18 +62,18 @@ struct ReducedAngle {
     int quadrant;  // k mod 4
 };
 
-// Added and subtracted, rounds a long double below 2^62 to an integer.
-constexpr extended integerRounding = 0x1p63L;
+// Added and subtracted, rounds an extended value below 2^62 to an integer.
+constexpr extended integerRounding = 0x1p63;
 // Added and subtracted, rounds an integer below 2^62 to a multiple of 2^32.
-constexpr extended multipleOf2To32Rounding = 0x1.8p95L;
+constexpr extended multipleOf2To32Rounding = 0x1.8p95;
 // Added and subtracted, rounds a number to a multiple of 2^-40: at most 32 bits up to 2^-8.
-constexpr extended headRounding = 0x1.8p23L;
-// P4 + P5: 64 consecutive bits of pi/2, exact in one long double.
+constexpr extended headRounding = 0x1.8p23;
+// P4 + P5: 64 consecutive bits of pi/2, exact in one extended value.
 constexpr extended chunks4And5 = halfPiChunks[4] + halfPiChunks[5];
 
-constexpr extended kernelBound = 0x1p-77L;
+constexpr extended kernelBound = 0x1p-77;
 
-// k = round(|x| 2/pi), both as a long double and modulo 4.
+// k = round(|x| 2/pi), both as an extended value and modulo 4.
 struct Multiple {
     extended k;
     int quadrant;
@@ -90,12 +90,12 @@ ReducedAngle reduceFast(extended ax) {
         return {ax, 0, 0, 0};
     }
     const extended* const p = halfPiChunks;
-    if (k < 0x1p32L) {
+    if (k < 0x1p32) {
         const extended r = (ax - k * p[0]) - k * p[1];
         const ExtendedPair s = twoSum(r, -(k * p[2]));
         const extended lo = (s.lo - k * p[3]) - k * chunks4And5;
         const ExtendedPair reduced = fastTwoSum(s.hi, lo);  // |s.hi| > 2^-61 > |lo|
-        return {reduced.hi, reduced.lo, 0x1p-125L, quadrant};
+        return {reduced.hi, reduced.lo, 0x1p-125, quadrant};
     }
     const extended kh = (k + multipleOf2To32Rounding) - multipleOf2To32Rounding;
     const extended kl = k - kh;
@@ -103,7 +103,7 @@ ReducedAngle reduceFast(extended ax) {
     const ExtendedPair s = twoSum(r, -(kl * p[2]));
     const extended lo = (s.lo - (kh * p[3] + kl * p[3])) - k * chunks4And5;
     const ExtendedPair reduced = twoSum(s.hi, lo);
-    return {reduced.hi, reduced.lo, 0x1p-104L, quadrant};
+    return {reduced.hi, reduced.lo, 0x1p-104, quadrant};
 }
 
 // The reduced angle split around the nearest table point a = i/128.
@@ -117,12 +117,12 @@ struct TablePoint {
 };
 
 TablePoint tablePoint(int i, extended ar, extended al) {
-    const extended th = ar - static_cast<extended>(i) * 0x1p-7L;  // exact (Sterbenz)
+    const extended th = ar - static_cast<extended>(i) * 0x1p-7;  // exact (Sterbenz)
     const extended tHead = (th + headRounding) - headRounding;
     const extended tTail = (th - tHead) + al;
     const extended t = th + al;
     // t^2 = tHead^2 (exact) + tTail (tHead + t), the second term below 2^-47.
-    const extended halfSquare = (tHead * tHead + tTail * (tHead + t)) * 0.5L;
+    const extended halfSquare = (tHead * tHead + tTail * (tHead + t)) * 0.5;
     return {&tables::sineCosineOf128ths[i], tHead, tTail, t, t * t, halfSquare};
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// Sine and cosine of a double, correctly rounded to the nearest long double (ties to even), for
+// Sine and cosine of a double, correctly rounded to the nearest extended value (ties to even), for
 // every finite argument below 2^53 in magnitude; the caller keeps the rest of the domain.
 //
 // The fast path reduces the argument by the nearest multiple k of pi/2 exactly in its leading
 // words, evaluates sin or cos of the reduced angle from a table at the multiples of 1/128 and
-// short Taylor series, in pairs of long doubles, and keeps the result only when its proven
+// short Taylor series, in pairs of extended values, and keeps the result only when its proven
 // error bound shows that it rounds the same way as the exact value. About one argument in ten
 // thousand lies too close to a rounding boundary for that; the accurate path then computes
 // the value again in triple-extended arithmetic, 2^-175 relative, from an exact reduction.

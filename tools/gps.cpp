@@ -18,7 +18,7 @@ double radiansOfDistance(extended degrees) {
 
 // The sine of half an angle, stored. Halving is exact, so passing the half as a double is too.
 double sineOfHalf(double angle) {
-    return store(math::sin(store(angle * 0.5L)));
+    return store(math::sin(store(static_cast<extended>(angle) * 0.5)));
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ double CalcDistance(double lon1, double lat1, double lon2, double lat2) {
 
 double CalcBearing(double lon1, double lat1, double lon2, double lat2) {
     VARNOSK_EXPECT_PROGRAM_FLOATING_POINT();
-    const double meanLatitude = store((static_cast<extended>(lat1) + lat2) * 0.5L);
+    const double meanLatitude = store((static_cast<extended>(lat1) + lat2) * 0.5);
     const extended latitudeDifference = static_cast<extended>(lat1) - lat2;
 
     double theta = 90;  // due east or west: nothing to divide
@@ -58,10 +58,10 @@ double CalcBearing(double lon1, double lat1, double lon2, double lat2) {
         theta = store((math::atan(q) * 180) * oneOverPiOfDistance);
     }
     if (greater(lat1, lat2)) {
-        theta = store(theta + 180.0L);
+        theta = store(static_cast<extended>(theta) + 180);
     }
     if (less(theta, 0)) {
-        theta = store(360.0L + theta);
+        theta = store(360 + static_cast<extended>(theta));
     }
     return theta;
 }

@@ -30,7 +30,7 @@ TriangleSolution SolveTriangle(double a, double b, double angleA) {
     const double c = store(math::sqrt(m));
 
     // Heron's formula for the area T; the half-perimeter s stays extended.
-    const extended s = ((wideA + wideB) + c) * 0.5L;
+    const extended s = ((wideA + wideB) + c) * 0.5;
     const double p = store(((s * (s - wideA)) * (s - wideB)) * (s - c));
     const double area = store(math::sqrt(p));
     const extended twiceArea = 2 * static_cast<extended>(area);

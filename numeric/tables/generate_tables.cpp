@@ -6,9 +6,14 @@
 //
 // ctest runs it into the build directory and compares the result with the checked-in headers
 // (test math_tables_reproducible). Every value is computed at 1024 bits and rounded once to
-// nearest into the format the code reads: a long double (64-bit significand), a 32-bit head
-// and its 64-bit rest, or three long doubles whose sum carries about 190 bits. Long doubles are
-// written as exact hexadecimal literals, so no compiler rounds them again.
+// nearest into the format the code reads: an extended value (64-bit significand), a 32-bit head
+// and its 64-bit rest, or three extended values whose sum carries about 190 bits. Extended
+// values are written as their bit patterns and doubles as exact hexadecimal literals, so no
+// compiler rounds them again, whatever its own long double is.
+
+// <cstdint> first: MPFR declares its intmax_t conversions only after it.
+#include <cinttypes>
+#include <cstdint>
 
 #include <mpfr.h>
 
@@ -85,21 +90,41 @@ Big rounded(const Big& x, mpfr_prec_t bits) {
     return result;
 }
 
-// The exact C++ literal of a value that fits a long double (or a double).
+// The exact C++ literal of a value that fits the extended format (or a double): a bit pattern
+// for the first, a hexadecimal literal for the second.
 std::string literal(const Big& x, bool asDouble = false) {
     const Big check = rounded(x, asDouble ? 53 : 64);
     if (!mpfr_equal_p(check.get(), x.get())) {
         std::fprintf(stderr, "generate_tables: a value does not fit 64 bits\n");
         std::exit(1);
     }
-    if (mpfr_zero_p(x.get())) {
-        return asDouble ? "0.0" : "0.0L";
+    if (asDouble) {
+        if (mpfr_zero_p(x.get())) {
+            return "0.0";
+        }
+        char* text = nullptr;
+        mpfr_asprintf(&text, "%Ra", x.get());
+        std::string result = text;
+        mpfr_free_str(text);
+        return result;
     }
-    char* text = nullptr;
-    mpfr_asprintf(&text, "%Ra", x.get());
-    std::string result = std::string(text) + (asDouble ? "" : "L");
-    mpfr_free_str(text);
-    return result;
+    unsigned signAndExponent = mpfr_signbit(x.get()) ? 0x8000 : 0;
+    std::uint64_t significand = 0;
+    if (!mpfr_zero_p(x.get())) {
+        // |x| = m 2^e with 1/2 <= m < 1: significand m 2^64, biased exponent e - 1 + 16383.
+        const long e = mpfr_get_exp(x.get());
+        if (e - 1 + 16383 < 1 || e - 1 + 16383 > 32766) {
+            std::fprintf(stderr, "generate_tables: a value is not a normal extended number\n");
+            std::exit(1);
+        }
+        signAndExponent |= static_cast<unsigned>(e - 1 + 16383);
+        Big scaled = apply(mpfr_abs, x);
+        mpfr_mul_2si(scaled.get(), scaled.get(), 64 - e, MPFR_RNDN);
+        significand = mpfr_get_uj(scaled.get(), MPFR_RNDN);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "x(0x%04X, 0x%016" PRIX64 ")", signAndExponent, significand);
+    return text;
 }
 
 std::string nearest(const Big& x) {
@@ -107,13 +132,13 @@ std::string nearest(const Big& x) {
 }
 
 // "head, rest": the value rounded to 32 bits, then what is left rounded to 64 bits. A product
-// of the head and a 32-bit number is exact in a long double.
+// of the head and a 32-bit number is exact in the extended format.
 std::string headAndRest(const Big& x) {
     const Big head = rounded(x, 32);
     return literal(head) + ", " + nearest(x - head);
 }
 
-// "{hi, mid, lo}": three long doubles, each the nearest to what the previous ones leave.
+// "{hi, mid, lo}": three extended values, each the nearest to what the previous ones leave.
 std::string triple(const Big& x) {
     const Big hi = rounded(x, 64);
     const Big mid = rounded(x - hi, 64);
@@ -137,7 +162,8 @@ const char* const banner =
 
 void writeFile(const std::string& directory, const std::string& name, const std::string& body) {
     std::ofstream out(directory + "/" + name);
-    out << banner << "#pragma once\n// clang-format off\n\n" << body;
+    out << banner << "#pragma once\n// clang-format off\n\n#include \"extended_literal.h\"\n\n"
+        << body;
     if (!out) {
         std::fprintf(stderr, "generate_tables: cannot write %s/%s\n", directory.c_str(),
                      name.c_str());
@@ -148,7 +174,7 @@ void writeFile(const std::string& directory, const std::string& name, const std:
 // ---------------------------------------------------------------------------------------------
 
 // Pi/2 in chunks of 32 bits, each the next 32 bits of its binary expansion (truncated, so every
-// chunk is positive). A chunk times an integer of up to 32 bits is exact in a long double.
+// chunk is positive). A chunk times an integer of up to 32 bits is exact in the format.
 constexpr int halfPiChunkCount = 10;
 
 std::string reductionConstants() {
@@ -156,8 +182,8 @@ std::string reductionConstants() {
     Big rest = halfPi();
     out << "// Constants of the reduction of an angle by multiples of pi/2.\n\n"
         << "namespace varnosk::math::tables {\n\n"
-        << "// The long double nearest 2/pi, for the multiple k of pi/2 nearest an angle.\n"
-        << "inline constexpr long double twoOverPi = ";
+        << "// The extended value nearest 2/pi, for the multiple k of pi/2 nearest an angle.\n"
+        << "inline constexpr extended twoOverPi = ";
     Big twoOverPi = halfPi();
     mpfr_ui_div(twoOverPi.get(), 1, twoOverPi.get(), MPFR_RNDN);
     out << nearest(twoOverPi) << ";\n\n";
@@ -166,7 +192,7 @@ std::string reductionConstants() {
         << "(32j) to 2^-(32j+31) of pi/2\n"
         << "// (bit 2^0 included in chunk 0), so each has at most 32 significant bits.\n"
         << "inline constexpr int halfPiChunkCount = " << halfPiChunkCount << ";\n"
-        << "inline constexpr long double halfPiChunks[halfPiChunkCount] = {\n";
+        << "inline constexpr extended halfPiChunks[halfPiChunkCount] = {\n";
     for (int j = 0; j < halfPiChunkCount; ++j) {
         Big chunk = rest;
         mpfr_mul_2si(chunk.get(), chunk.get(), 32 * j + 31, MPFR_RNDN);
@@ -192,7 +218,7 @@ std::string sineCosineTable() {
         << "// Each value as a head of 32 bits and the rest: the head times a 32-bit number is "
            "exact.\n"
         << "struct SineCosineEntry {\n"
-        << "    long double sineHead, sineRest, cosineHead, cosineRest;\n"
+        << "    extended sineHead, sineRest, cosineHead, cosineRest;\n"
         << "};\n\n"
         << "inline constexpr int sineCosineTableSize = " << sineCosineTableSize << ";\n"
         << "inline constexpr SineCosineEntry sineCosineOf128ths[sineCosineTableSize] = {\n";
@@ -202,7 +228,7 @@ std::string sineCosineTable() {
             << "},\n";
     }
     out << "};\n\n";
-    // (-1)^n / (2n+1)! and (-1)^n / (2n)!, each the nearest long double.
+    // (-1)^n / (2n+1)! and (-1)^n / (2n)!, each the nearest extended value.
     Big factorial(1);
     std::vector<Big> inverseFactorials;
     for (int n = 0; n <= 9; ++n) {
@@ -222,11 +248,11 @@ std::string sineCosineTable() {
     };
     out << "// sin t - t = t^3 (s3 + t^2 (s5 + t^2 s7)) + O(t^9): the rest is below 2^-82.5 |t| "
            "for |t| <= 2^-8.\n"
-        << "inline constexpr long double sineCoefficients[3] = {" << signedInverse(3) << ", "
+        << "inline constexpr extended sineCoefficients[3] = {" << signedInverse(3) << ", "
         << signedInverse(5) << ", " << signedInverse(7) << "};\n"
         << "// cos t - 1 = t^2 (c2 + t^2 (c4 + t^2 (c6 + t^2 c8))) + O(t^10): the rest is below "
            "2^-101.\n"
-        << "inline constexpr long double cosineCoefficients[4] = {" << signedInverse(2) << ", "
+        << "inline constexpr extended cosineCoefficients[4] = {" << signedInverse(2) << ", "
         << signedInverse(4) << ", " << signedInverse(6) << ", " << signedInverse(8) << "};\n\n"
         << "}  // namespace varnosk::math::tables\n";
     return out.str();
@@ -239,9 +265,9 @@ std::string arctangentTable() {
     std::ostringstream out;
     out << "// The arctangent at the multiples of 1/256 from 0 to 1, and pi/2.\n\n"
         << "namespace varnosk::math::tables {\n\n"
-        << "// atan(i/256) as three long doubles: the fast path reads the first two.\n"
+        << "// atan(i/256) as three extended values: the fast path reads the first two.\n"
         << "struct ArctangentEntry {\n"
-        << "    long double hi, mid, lo;\n"
+        << "    extended hi, mid, lo;\n"
         << "};\n\n"
         << "inline constexpr int arctangentTableSize = " << arctangentTableSize << ";\n"
         << "inline constexpr ArctangentEntry arctangentOf256ths[arctangentTableSize] = {\n";
@@ -251,7 +277,7 @@ std::string arctangentTable() {
     out << "};\n\n"
         << "// atan u - u = u^3 (a3 + u^2 (a5 + u^2 (a7 + u^2 a9))) + O(u^11): the rest is below\n"
         << "// 2^-93 |u| for |u| <= 2^-9.\n"
-        << "inline constexpr long double arctangentCoefficients[4] = {" << nearest(Big(-1, 3))
+        << "inline constexpr extended arctangentCoefficients[4] = {" << nearest(Big(-1, 3))
         << ", " << nearest(Big(1, 5)) << ", " << nearest(Big(-1, 7)) << ", " << nearest(Big(1, 9))
         << "};\n\n}  // namespace varnosk::math::tables\n";
     return out.str();
@@ -303,12 +329,12 @@ std::string arcsineTable() {
         << "//               + sum a[n-4] h^n, n = 4.." << arcsineDegree << ".\n"
         << "// The terms from h^4 on weigh less than 2^-30 of the result: doubles carry them.\n"
         << "struct ArcsineInterval {\n"
-        << "    long double valueHi;\n"
+        << "    extended valueHi;\n"
         << "    double valueLo;\n"
         << "    double center;\n"
         << "    double slopeHead;  // 32 bits\n"
         << "    double slopeRest;\n"
-        << "    long double a2, a3;\n"
+        << "    extended a2, a3;\n"
         << "    double a[" << arcsineDegree - 3 << "];\n"
         << "};\n\n"
         << "inline constexpr int arcsineTableSize = " << arcsineTableSize << ";\n"
@@ -353,7 +379,7 @@ std::string arcsineTable() {
     // asin x = x + x^3 sum b_n x^(2n), b_n = (2n+2)! / (4^(n+1) ((n+1)!)^2 (2n+3)).
     out << "// asin x - x = x^3 (b3 + x^2 (b5 + ... x^2 b11)) + O(x^13): the rest is below 2^-89 "
            "|x| for |x| <= 2^-7.\n"
-        << "inline constexpr long double arcsineOddCoefficients[5] = {";
+        << "inline constexpr extended arcsineOddCoefficients[5] = {";
     Big central(1);  // (2m)! / (4^m (m!)^2), m = n + 1
     for (int m = 1; m <= 5; ++m) {
         mpfr_mul_ui(central.get(), central.get(), 2 * m - 1, MPFR_RNDN);
@@ -366,16 +392,16 @@ std::string arcsineTable() {
     return out.str();
 }
 
-// The accurate paths: coefficients of the series as three long doubles each.
+// The accurate paths: coefficients of the series as three extended values each.
 constexpr int factorialCount = 48;
 constexpr int oddReciprocalCount = 16;
 
 std::string accurateConstants() {
     std::ostringstream out;
-    out << "// Constants of the accurate paths, each as three long doubles (about 190 bits).\n\n"
+    out << "// Constants of the accurate paths, each as three extended values (about 190 bits).\n\n"
         << "namespace varnosk::math::tables {\n\n"
         << "struct TripleConstant {\n"
-        << "    long double hi, mid, lo;\n"
+        << "    extended hi, mid, lo;\n"
         << "};\n\n"
         << "inline constexpr TripleConstant halfPiTriple = " << triple(halfPi()) << ";\n\n"
         << "// 1/n! for n = 0.." << factorialCount - 1 << ".\n"

@@ -4,27 +4,29 @@
 #pragma once
 // clang-format off
 
+#include "extended_literal.h"
+
 // Constants of the reduction of an angle by multiples of pi/2.
 
 namespace varnosk::math::tables {
 
-// The long double nearest 2/pi, for the multiple k of pi/2 nearest an angle.
-inline constexpr long double twoOverPi = 0xa.2f9836e4e44152ap-4L;
+// The extended value nearest 2/pi, for the multiple k of pi/2 nearest an angle.
+inline constexpr extended twoOverPi = x(0x3FFE, 0xA2F9836E4E44152A);
 
 // pi/2 = chunk[0] + chunk[1] + ... to within 2^-319: chunk j holds bits 2^-(32j) to 2^-(32j+31) of pi/2
 // (bit 2^0 included in chunk 0), so each has at most 32 significant bits.
 inline constexpr int halfPiChunkCount = 10;
-inline constexpr long double halfPiChunks[halfPiChunkCount] = {
-    0x1.921fb544p+0L,
-    0x4.2d18468p-36L,
-    0x1.898cc516p-64L,
-    0x1.01b839a2p-96L,
-    0x5.2049c1p-132L,
-    0x1.14cf98e8p-160L,
-    0x4.177d4cp-200L,
-    0x7.6273644p-228L,
-    0xa.29410f2p-260L,
-    0x1.1c6809bap-288L,
+inline constexpr extended halfPiChunks[halfPiChunkCount] = {
+    x(0x3FFF, 0xC90FDAA200000000),
+    x(0x3FDD, 0x85A308D000000000),
+    x(0x3FBF, 0xC4C6628B00000000),
+    x(0x3F9F, 0x80DC1CD100000000),
+    x(0x3F7D, 0xA409382000000000),
+    x(0x3F5F, 0x8A67CC7400000000),
+    x(0x3F39, 0x82EFA98000000000),
+    x(0x3F1D, 0xEC4E6C8800000000),
+    x(0x3EFE, 0xA29410F200000000),
+    x(0x3EDF, 0x8E3404DD00000000),
 };
 
 }  // namespace varnosk::math::tables

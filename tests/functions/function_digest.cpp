@@ -53,7 +53,7 @@ double argument(std::uint64_t i, int function) {
     return std::bit_cast<double>(sign | (exponent << 52) | fraction);
 }
 
-long double value(int function, double x) {
+varnosk::extended value(int function, double x) {
     switch (function) {
         case 0:
             return varnosk::math::sin(x);
@@ -74,10 +74,13 @@ int main(int argc, char** argv) {
     std::uint64_t digest = 0xCBF29CE484222325u;  // FNV-1a over the 80 bits of every result
     for (int function = 0; function < 4; ++function) {
         for (std::uint64_t i = 0; i < count; ++i) {
-            const long double result = value(function, argument(i, function));
-            unsigned char bytes[10];
-            std::memcpy(bytes, &result, sizeof bytes);
-            for (const unsigned char byte : bytes) {
+            const varnosk::ExtendedBits result =
+                varnosk::bitsOf(value(function, argument(i, function)));
+            // The 80 bits in memory order: the significand, then sign and exponent, each least
+            // significant byte first.
+            for (int k = 0; k < 10; ++k) {
+                const std::uint64_t word = k < 8 ? result.significand : result.signAndExponent;
+                const auto byte = static_cast<unsigned char>(word >> (8 * (k % 8)));
                 digest = (digest ^ byte) * 0x100000001B3u;
             }
         }

@@ -1,0 +1,610 @@
+#pragma once
+// The 80-bit extended format in integer arithmetic, for processors without an x87 unit.
+//
+// A value is a 64-bit significand with its explicit integer bit and a 16-bit word of sign and
+// biased exponent, laid out as extended_bits.h describes. Every operation gives the bits that the
+// x87 gives with a 64-bit precision control, rounding to nearest with ties to even and every
+// exception masked:
+//  - the exact result is formed as a 64-bit significand and a 64-bit word of what lies below it
+//    (its top bit the first bit dropped, the others sticky), then rounded once (roundAndPack);
+//  - a result below the normal range is rounded once, on the grid of the subnormals;
+//  - a result beyond the largest finite value is an infinity;
+//  - an invalid operation (inf - inf, 0 x inf, 0/0, inf/inf, the root of a negative number)
+//    gives the default NaN; a NaN operand gives itself, made quiet, and of two NaN operands the
+//    one with the larger significand wins, the positive one on a tie;
+//  - a number over zero is an infinity of the quotient's sign.
+// Division by zero, overflow and the invalid operations are faults of the program, but they are
+// raised by the checked helpers of extended.h, as in the x87 build, not here.
+//
+// Everything is constexpr, so constants can be computed at compile time with the very
+// arithmetic that computes at run time.
+
+#include <algorithm>
+#include <bit>
+#include <compare>
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+
+#include "extended_bits.h"
+#include "wide_integer.h"
+
+namespace varnosk {
+
+class SoftwareExtended {
+  public:
+    constexpr SoftwareExtended() = default;
+
+    // Exact: every double is an extended value.
+    constexpr SoftwareExtended(double x) : SoftwareExtended(fromDouble(x)) {}  // NOLINT
+
+    // Exact: every 64-bit integer is an extended value.
+    template <std::integral Integer>
+    constexpr SoftwareExtended(Integer x) : SoftwareExtended(fromInteger(x)) {}  // NOLINT
+
+    static constexpr SoftwareExtended fromBits(ExtendedBits bits) {
+        return SoftwareExtended(bits.signAndExponent, bits.significand);
+    }
+    constexpr ExtendedBits bits() const { return {signAndExponent_, significand_}; }
+
+    // Rounds to the nearest double (ties to even), subnormal or zero below the double range,
+    // infinity beyond it; a NaN keeps its sign and the top 51 bits of its payload, made quiet.
+    explicit constexpr operator double() const;
+
+    constexpr SoftwareExtended operator-() const {
+        return SoftwareExtended(static_cast<std::uint16_t>(signAndExponent_ ^ extendedSignBit),
+                                significand_);
+    }
+    constexpr SoftwareExtended operator+() const { return *this; }
+
+    friend constexpr SoftwareExtended operator+(SoftwareExtended a, SoftwareExtended b) {
+        return a.sign() == b.sign() ? addMagnitudes(a, b, a.sign())
+                                    : subtractMagnitudes(a, b, a.sign());
+    }
+    friend constexpr SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b) {
+        // Not a + (-b): a NaN b takes part in the choice of NaN with its own sign.
+        return a.sign() != b.sign() ? addMagnitudes(a, b, a.sign())
+                                    : subtractMagnitudes(a, b, a.sign());
+    }
+    friend constexpr SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
+        return multiply(a, b);
+    }
+    friend constexpr SoftwareExtended operator/(SoftwareExtended a, SoftwareExtended b) {
+        return quotient(a, b);
+    }
+
+    constexpr SoftwareExtended& operator+=(SoftwareExtended b) { return *this = *this + b; }
+    constexpr SoftwareExtended& operator-=(SoftwareExtended b) { return *this = *this - b; }
+    constexpr SoftwareExtended& operator*=(SoftwareExtended b) { return *this = *this * b; }
+    constexpr SoftwareExtended& operator/=(SoftwareExtended b) { return *this = *this / b; }
+
+    // Unordered when either is a NaN; -0 and +0 are equivalent.
+    friend constexpr std::partial_ordering operator<=>(SoftwareExtended a, SoftwareExtended b) {
+        if (a.isNaN() || b.isNaN()) {
+            return std::partial_ordering::unordered;
+        }
+        const Wide keyA = a.orderKey();
+        const Wide keyB = b.orderKey();
+        if (keyA == 0 && keyB == 0) {
+            return std::partial_ordering::equivalent;
+        }
+        if (a.sign() != b.sign()) {
+            return a.sign() ? std::partial_ordering::less : std::partial_ordering::greater;
+        }
+        const std::partial_ordering magnitudes = keyA == keyB  ? std::partial_ordering::equivalent
+                                                 : keyA < keyB ? std::partial_ordering::less
+                                                               : std::partial_ordering::greater;
+        return a.sign() ? 0 <=> magnitudes : magnitudes;
+    }
+    friend constexpr bool operator==(SoftwareExtended a, SoftwareExtended b) {
+        return (a <=> b) == 0;
+    }
+
+    constexpr bool isNaN() const {
+        return exponent() == maximumExponent && (significand_ << 1) != 0;
+    }
+    constexpr bool isInfinite() const {
+        return exponent() == maximumExponent && (significand_ << 1) == 0;
+    }
+    constexpr bool isFinite() const { return exponent() != maximumExponent; }
+    constexpr bool signBit() const { return sign(); }
+    constexpr SoftwareExtended magnitude() const {
+        return SoftwareExtended(static_cast<std::uint16_t>(signAndExponent_ & ~extendedSignBit),
+                                significand_);
+    }
+
+    // The correctly rounded square root; -0 for -0, the default NaN below zero.
+    constexpr SoftwareExtended squareRoot() const;
+
+  private:
+    static constexpr int maximumExponent = 0x7FFF;
+
+    constexpr SoftwareExtended(std::uint16_t signAndExponent, std::uint64_t significand)
+        : significand_(significand), signAndExponent_(signAndExponent) {}
+
+    static constexpr SoftwareExtended pack(bool sign, int exponent, std::uint64_t significand) {
+        return SoftwareExtended(static_cast<std::uint16_t>((sign ? extendedSignBit : 0) | exponent),
+                                significand);
+    }
+    static constexpr SoftwareExtended zero(bool sign) { return pack(sign, 0, 0); }
+    static constexpr SoftwareExtended infinity(bool sign) {
+        return pack(sign, maximumExponent, extendedIntegerBit);
+    }
+    static constexpr SoftwareExtended defaultNaN() { return fromBits(defaultNaNBits); }
+
+    constexpr bool sign() const { return (signAndExponent_ & extendedSignBit) != 0; }
+    constexpr int exponent() const { return signAndExponent_ & extendedExponentMask; }
+    // A subnormal's exponent field is 0, but its significand counts from the exponent 1.
+    constexpr int effectiveExponent() const { return exponent() == 0 ? 1 : exponent(); }
+    constexpr Wide orderKey() const { return wide(exponent(), significand_); }
+
+    template <std::integral Integer>
+    static constexpr SoftwareExtended fromInteger(Integer x) {
+        if constexpr (std::is_signed_v<Integer>) {
+            if (x < 0) {
+                return fromMagnitude(true, std::uint64_t{0} - static_cast<std::uint64_t>(x));
+            }
+        }
+        return fromMagnitude(false, static_cast<std::uint64_t>(x));
+    }
+    static constexpr SoftwareExtended fromMagnitude(bool sign, std::uint64_t magnitude);
+    static constexpr SoftwareExtended fromDouble(double x);
+
+    // significand + below / 2^64 times 2^(exponent - 16446), rounded once; the significand has
+    // its top bit set (or the value is below the normal range).
+    static constexpr SoftwareExtended roundAndPack(bool sign, int exponent,
+                                                   std::uint64_t significand, std::uint64_t below);
+    static constexpr SoftwareExtended roundAndPackBeyondNormal(bool sign, int exponent,
+                                                               std::uint64_t significand,
+                                                               std::uint64_t below);
+    static constexpr SoftwareExtended quietNaNOf(SoftwareExtended a, SoftwareExtended b);
+    static constexpr SoftwareExtended addMagnitudes(SoftwareExtended a, SoftwareExtended b,
+                                                    bool sign);
+    static constexpr SoftwareExtended subtractMagnitudes(SoftwareExtended a, SoftwareExtended b,
+                                                         bool signOfA);
+    static constexpr SoftwareExtended multiply(SoftwareExtended a, SoftwareExtended b);
+    static constexpr SoftwareExtended quotient(SoftwareExtended a, SoftwareExtended b);
+
+    std::uint64_t significand_ = 0;
+    std::uint16_t signAndExponent_ = 0;
+};
+
+namespace software_extended_detail {
+
+// A significand shifted right by `count`, with the bits shifted out below it: exactly up to 64
+// of them; beyond, only whether any of them was set, in the lowest bit (which is all that
+// rounding needs of them).
+struct Aligned {
+    std::uint64_t significand;
+    std::uint64_t below;
+};
+
+constexpr Aligned alignRight(std::uint64_t significand, int count) {
+    if (count < 64) [[likely]] {
+        return {significand >> count, (significand << 1) << (63 - count)};
+    }
+    if (count == 64) {
+        return {0, significand};
+    }
+    if (count < 128) {
+        const bool lost = (significand << (128 - count)) != 0;
+        return {0, (significand >> (count - 64)) | (lost ? 1 : 0)};
+    }
+    return {0, significand != 0 ? 1u : 0u};
+}
+
+// (high, low) shifted right by `count` >= 1, whatever is shifted out of `low` kept in its lowest
+// bit.
+constexpr Aligned shiftRightJamming(std::uint64_t high, std::uint64_t low, int count) {
+    if (count < 64) {
+        const bool lost = (low << (64 - count)) != 0;
+        return {high >> count, (high << (64 - count)) | (low >> count) | (lost ? 1 : 0)};
+    }
+    const Aligned shifted = alignRight(high, count - 64);
+    return {0, shifted.significand | (shifted.below != 0 || low != 0 ? 1 : 0)};
+}
+
+// A significand with its top bit clear (a subnormal's), shifted up until it is set.
+struct Normalized {
+    std::uint64_t significand;
+    int exponent;
+};
+
+constexpr Normalized normalizeSubnormal(std::uint64_t significand) {
+    const int shift = std::countl_zero(significand);
+    return {significand << shift, 1 - shift};
+}
+
+}  // namespace software_extended_detail
+
+constexpr SoftwareExtended SoftwareExtended::fromMagnitude(bool sign, std::uint64_t magnitude) {
+    if (magnitude == 0) {
+        return zero(false);  // an integer zero has no sign
+    }
+    const int shift = std::countl_zero(magnitude);
+    return pack(sign, extendedExponentBias + 63 - shift, magnitude << shift);
+}
+
+constexpr SoftwareExtended SoftwareExtended::fromDouble(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const bool sign = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0x7FF) {
+        if (fraction == 0) {
+            return infinity(sign);
+        }
+        // A NaN keeps its payload and becomes quiet.
+        return pack(sign, maximumExponent,
+                    extendedIntegerBit | extendedQuietBit | (fraction << 11));
+    }
+    if (biased == 0) {
+        if (fraction == 0) {
+            return zero(sign);
+        }
+        // fraction x 2^-1074 = (fraction << shift) x 2^(exponent - 16446)
+        const int shift = std::countl_zero(fraction);
+        return pack(sign, 15372 - shift, fraction << shift);
+    }
+    return pack(sign, biased + (extendedExponentBias - 1023),
+                extendedIntegerBit | (fraction << 11));
+}
+
+constexpr SoftwareExtended::operator double() const {
+    const std::uint64_t signBits = sign() ? std::uint64_t{1} << 63 : 0;
+    if (exponent() == maximumExponent) {
+        if (isInfinite()) {
+            return std::bit_cast<double>(signBits | 0x7FF0000000000000);
+        }
+        return std::bit_cast<double>(signBits | 0x7FF8000000000000 |
+                                     ((significand_ >> 11) & ((std::uint64_t{1} << 52) - 1)));
+    }
+    // Every subnormal extended value and every normal one below 2^-1075 (half the smallest
+    // subnormal double) rounds to zero.
+    constexpr int smallestNearDouble = extendedExponentBias - 1075;
+    if (significand_ == 0 || exponent() < smallestNearDouble) {
+        return std::bit_cast<double>(signBits);
+    }
+    // value = significand x 2^(e - 63), significand with its top bit set
+    const int e = exponent() - extendedExponentBias;
+    // Bits to drop: 11 for a normal double, more below 2^-1022, where the grid is 2^-1074.
+    const int dropped = e >= -1022 ? 11 : 11 + (-1022 - e);
+    const std::uint64_t kept = dropped < 64 ? significand_ >> dropped : 0;
+    const std::uint64_t rest = dropped < 64 ? significand_ << (64 - dropped) : significand_;
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    const std::uint64_t rounded = kept + ((rest > half || (rest == half && (kept & 1))) ? 1 : 0);
+    if (e < -1022) {
+        // A subnormal double; rounding up to 2^52 makes the smallest normal one, as its bits say.
+        return std::bit_cast<double>(signBits | rounded);
+    }
+    // rounded is 2^52 to 2^53; at 2^53 the exponent steps up and the fraction is zero.
+    const int biased = e + 1023 + static_cast<int>(rounded >> 53);
+    if (biased >= 0x7FF) {
+        return std::bit_cast<double>(signBits | 0x7FF0000000000000);
+    }
+    return std::bit_cast<double>(signBits | (static_cast<std::uint64_t>(biased) << 52) |
+                                 (rounded & ((std::uint64_t{1} << 52) - 1)));
+}
+
+constexpr SoftwareExtended SoftwareExtended::roundAndPack(bool sign, int exponent,
+                                                          std::uint64_t significand,
+                                                          std::uint64_t below) {
+    if (static_cast<unsigned>(exponent - 1) >= maximumExponent - 1) [[unlikely]] {
+        return roundAndPackBeyondNormal(sign, exponent, significand, below);
+    }
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    const bool up = below > half || (below == half && (significand & 1) != 0);
+    const std::uint64_t rounded = significand + (up ? 1 : 0);
+    if (rounded == 0) [[unlikely]] {
+        // Carried out of 64 bits: 2^64 is 2^63 one exponent up.
+        return exponent + 1 == maximumExponent ? infinity(sign) : pack(sign, exponent + 1, half);
+    }
+    return pack(sign, exponent, rounded);
+}
+
+constexpr SoftwareExtended SoftwareExtended::roundAndPackBeyondNormal(bool sign, int exponent,
+                                                                      std::uint64_t significand,
+                                                                      std::uint64_t below) {
+    if (exponent >= maximumExponent) {
+        return infinity(sign);
+    }
+    // Below the normal range: shift onto the subnormal grid, then round once there.
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    const auto [shifted, rest] =
+        software_extended_detail::shiftRightJamming(significand, below, 1 - exponent);
+    const std::uint64_t rounded =
+        shifted + ((rest > half || (rest == half && (shifted & 1))) ? 1 : 0);
+    // Rounding up to 2^63 makes the smallest normal number.
+    return pack(sign, static_cast<int>(rounded >> 63), rounded);
+}
+
+constexpr SoftwareExtended SoftwareExtended::quietNaNOf(SoftwareExtended a, SoftwareExtended b) {
+    SoftwareExtended chosen = a;
+    if (!a.isNaN()) {
+        chosen = b;
+    } else if (b.isNaN()) {
+        if (b.significand_ > a.significand_ ||
+            (b.significand_ == a.significand_ && a.sign() && !b.sign())) {
+            chosen = b;
+        }
+    }
+    chosen.significand_ |= extendedQuietBit;
+    return chosen;
+}
+
+constexpr SoftwareExtended SoftwareExtended::addMagnitudes(SoftwareExtended a, SoftwareExtended b,
+                                                           bool sign) {
+    if (a.exponent() == maximumExponent || b.exponent() == maximumExponent) [[unlikely]] {
+        if (a.isNaN() || b.isNaN()) {
+            return quietNaNOf(a, b);
+        }
+        return infinity(sign);
+    }
+    if (a.effectiveExponent() < b.effectiveExponent()) {
+        const SoftwareExtended larger = b;
+        b = a;
+        a = larger;
+    }
+    const int exponent = a.effectiveExponent();
+    const auto [aligned, below] =
+        software_extended_detail::alignRight(b.significand_, exponent - b.effectiveExponent());
+    const std::uint64_t sum = a.significand_ + aligned;
+    if (sum < aligned) {
+        // A carry out of 64 bits: one more bit drops below.
+        const std::uint64_t stillBelow = (sum << 63) | (below >> 1) | (below & 1);
+        return roundAndPack(sign, exponent + 1, extendedIntegerBit | (sum >> 1), stillBelow);
+    }
+    if ((sum >> 63) == 0) [[unlikely]] {
+        // Both operands subnormal (or zero) and no carry into the integer bit: exact.
+        return pack(sign, 0, sum);
+    }
+    return roundAndPack(sign, exponent, sum, below);
+}
+
+constexpr SoftwareExtended SoftwareExtended::subtractMagnitudes(SoftwareExtended a,
+                                                                SoftwareExtended b, bool signOfA) {
+    if (a.exponent() == maximumExponent || b.exponent() == maximumExponent) [[unlikely]] {
+        if (a.isNaN() || b.isNaN()) {
+            return quietNaNOf(a, b);
+        }
+        if (a.isInfinite() && b.isInfinite()) {
+            return defaultNaN();
+        }
+        return a.isInfinite() ? infinity(signOfA) : infinity(!signOfA);
+    }
+    bool sign = signOfA;
+    int exponent = a.effectiveExponent();
+    Wide difference;
+    if (a.effectiveExponent() == b.effectiveExponent()) {
+        if (a.significand_ == b.significand_) {
+            return zero(false);  // x - x is +0 when rounding to nearest
+        }
+        if (b.significand_ > a.significand_) {
+            sign = !sign;
+            difference = Wide{b.significand_ - a.significand_} << 64;
+        } else {
+            difference = Wide{a.significand_ - b.significand_} << 64;
+        }
+    } else {
+        if (a.effectiveExponent() < b.effectiveExponent()) {
+            const SoftwareExtended larger = b;
+            b = a;
+            a = larger;
+            sign = !sign;
+            exponent = a.effectiveExponent();
+        }
+        const auto [aligned, below] =
+            software_extended_detail::alignRight(b.significand_, exponent - b.effectiveExponent());
+        difference = wide(a.significand_, 0) - wide(aligned, below);
+    }
+    // Cancellation: the leading bits of the difference may be zero. Where the shift above
+    // jammed (two or more exponents apart) at most one bit cancels, so the sticky bit stays
+    // below the rounding position.
+    const int shift = countLeadingZeros(difference);
+    difference <<= shift;
+    return roundAndPack(sign, exponent - shift, highWord(difference), lowWord(difference));
+}
+
+constexpr SoftwareExtended SoftwareExtended::multiply(SoftwareExtended a, SoftwareExtended b) {
+    const bool sign = a.sign() != b.sign();
+    if (a.exponent() == maximumExponent || b.exponent() == maximumExponent) [[unlikely]] {
+        if (a.isNaN() || b.isNaN()) {
+            return quietNaNOf(a, b);
+        }
+        if (a.significand_ == 0 || b.significand_ == 0) {
+            return defaultNaN();  // infinity times zero
+        }
+        return infinity(sign);
+    }
+    if (a.significand_ == 0 || b.significand_ == 0) {
+        return zero(sign);
+    }
+    std::uint64_t significandA = a.significand_;
+    int exponentA = a.effectiveExponent();
+    if ((significandA >> 63) == 0) [[unlikely]] {
+        const auto normalized = software_extended_detail::normalizeSubnormal(significandA);
+        significandA = normalized.significand;
+        exponentA = normalized.exponent;
+    }
+    std::uint64_t significandB = b.significand_;
+    int exponentB = b.effectiveExponent();
+    if ((significandB >> 63) == 0) [[unlikely]] {
+        const auto normalized = software_extended_detail::normalizeSubnormal(significandB);
+        significandB = normalized.significand;
+        exponentB = normalized.exponent;
+    }
+    // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
+    Wide p = product(significandA, significandB);
+    int exponent = exponentA + exponentB - (extendedExponentBias - 1);
+    if ((highWord(p) >> 63) == 0) {
+        p <<= 1;
+        --exponent;
+    }
+    return roundAndPack(sign, exponent, highWord(p), lowWord(p));
+}
+
+constexpr SoftwareExtended SoftwareExtended::quotient(SoftwareExtended a, SoftwareExtended b) {
+    const bool sign = a.sign() != b.sign();
+    if (a.exponent() == maximumExponent || b.exponent() == maximumExponent) [[unlikely]] {
+        if (a.isNaN() || b.isNaN()) {
+            return quietNaNOf(a, b);
+        }
+        if (a.isInfinite()) {
+            return b.isInfinite() ? defaultNaN() : infinity(sign);
+        }
+        return zero(sign);  // a finite number over infinity
+    }
+    if (b.significand_ == 0) [[unlikely]] {
+        return a.significand_ == 0 ? defaultNaN() : infinity(sign);
+    }
+    if (a.significand_ == 0) {
+        return zero(sign);
+    }
+    std::uint64_t significandA = a.significand_;
+    int exponentA = a.effectiveExponent();
+    if ((significandA >> 63) == 0) [[unlikely]] {
+        const auto normalized = software_extended_detail::normalizeSubnormal(significandA);
+        significandA = normalized.significand;
+        exponentA = normalized.exponent;
+    }
+    std::uint64_t significandB = b.significand_;
+    int exponentB = b.effectiveExponent();
+    if ((significandB >> 63) == 0) [[unlikely]] {
+        const auto normalized = software_extended_detail::normalizeSubnormal(significandB);
+        significandB = normalized.significand;
+        exponentB = normalized.exponent;
+    }
+    int exponent = exponentA - exponentB + extendedExponentBias;
+    std::uint64_t significand;
+    std::uint64_t below;
+    if (significandA >= significandB) {
+        // The quotient of the significands is in [1, 2): 2^64 + q after the integer bit, so q's
+        // lowest bit is the first one dropped and the remainder tells the rest.
+        const auto [q, remainder] = divideWide(significandA - significandB, 0, significandB);
+        significand = extendedIntegerBit | (q >> 1);
+        below = (q << 63) | (remainder != 0 ? 1 : 0);
+    } else {
+        // In (1/2, 1): 64 quotient bits, and one more from twice the remainder.
+        --exponent;
+        const auto [q, remainder] = divideWide(significandA, 0, significandB);
+        significand = q;
+        const bool nextBit = remainder >= significandB - remainder;  // 2 remainder >= divisor
+        const std::uint64_t rest = nextBit ? remainder - (significandB - remainder) : remainder;
+        below = (nextBit ? std::uint64_t{1} << 63 : 0) | (rest != 0 ? 1 : 0);
+    }
+    return roundAndPack(sign, exponent, significand, below);
+}
+
+namespace software_extended_detail {
+
+// floor(sqrt(x)) for x < 2^64, bit by bit: for the table below, at compile time only.
+constexpr std::uint64_t slowIntegerSquareRoot(std::uint64_t x) {
+    std::uint64_t root = 0;
+    for (std::uint64_t bit = std::uint64_t{1} << 31; bit != 0; bit >>= 1) {
+        if ((root + bit) * (root + bit) <= x) {
+            root += bit;
+        }
+    }
+    return root;
+}
+
+// 1/sqrt(t) x 2^31 at the midpoints (2i + 1)/512 of the intervals [i/256, (i + 1)/256) that
+// cover [1, 4), i = 256 to 1023: within 2^-10 of 1/sqrt(t) anywhere in its interval, relative
+// to it.
+struct ReciprocalRootTable {
+    std::uint32_t entries[1024] = {};
+    constexpr ReciprocalRootTable() {
+        for (std::uint64_t i = 256; i < 1024; ++i) {
+            // sqrt(512 / (2i + 1)) x 2^31 = sqrt(2^71 / (2i + 1)), 2^71 / (2i + 1) < 2^62
+            entries[i] = static_cast<std::uint32_t>(
+                slowIntegerSquareRoot((std::uint64_t{1} << 62) / (2 * i + 1) * 512));
+        }
+    }
+};
+inline constexpr ReciprocalRootTable reciprocalRoots;
+
+// 1/sqrt(t) x 2^63 for t = top / 2^62 in [1, 4), to within 2^-38 of itself: the table, then two
+// Newton steps y (3 - t y^2) / 2, each of which squares the relative error and multiplies it by
+// 3/2 (2^-10, 2^-19.4, 2^-38.2), plus truncations of 2^-60 each.
+constexpr std::uint64_t reciprocalRoot(std::uint64_t top) {
+    std::uint64_t y = std::uint64_t{reciprocalRoots.entries[top >> 54]} << 32;
+    for (int step = 0; step < 2; ++step) {
+        const std::uint64_t ySquared = highWord(product(y, y));                    // y^2 x 2^62
+        const std::uint64_t tYSquared = highWord(product(top, ySquared));          // t y^2 x 2^60
+        const std::uint64_t factor = ((std::uint64_t{3} << 60) - tYSquared) >> 1;  // x 2^60
+        y = static_cast<std::uint64_t>(product(y, factor) >> 60);
+    }
+    return y;
+}
+
+// floor(sqrt(n)) and n - floor(sqrt(n))^2 for 2^126 <= n < 2^128.
+struct RootAndRemainder {
+    std::uint64_t root;
+    Wide remainder;
+};
+
+constexpr RootAndRemainder integerSquareRoot(Wide n) {
+    constexpr Wide largestRoot = ~std::uint64_t{0};
+    const std::uint64_t top = highWord(n);
+    const std::uint64_t y = reciprocalRoot(top);
+    // sqrt(n) is nearly sqrt(t) x 2^63 = t y 2^63 = top y / 2^62: within about 2^26 of it.
+    Wide estimate = std::min(product(top, y) >> 62, largestRoot);
+    // One Newton step r + (n - r^2) / (2r), with 1/(2r) taken as y / 2^127 and n - r^2 (below
+    // 2^92) cut to its bits from 2^32 up: now within two or three.
+    const Wide square = product(lowWord(estimate), lowWord(estimate));
+    const bool below = square <= n;
+    const std::uint64_t gap = static_cast<std::uint64_t>((below ? n - square : square - n) >> 32);
+    const Wide step = product(gap, y) >> 95;
+    estimate = below ? std::min(estimate + step, largestRoot) : estimate - step;
+    // The last unit exactly: root^2 <= n < (root + 1)^2.
+    std::uint64_t root = lowWord(estimate);
+    Wide rootSquare = product(root, root);
+    while (rootSquare > n) {
+        rootSquare -= (Wide{root} << 1) - 1;
+        --root;
+    }
+    while (n - rootSquare > (Wide{root} << 1)) {
+        rootSquare += (Wide{root} << 1) + 1;
+        ++root;
+    }
+    return {root, n - rootSquare};
+}
+
+}  // namespace software_extended_detail
+
+constexpr SoftwareExtended SoftwareExtended::squareRoot() const {
+    if (exponent() == maximumExponent) [[unlikely]] {
+        if (isNaN()) {
+            return quietNaNOf(*this, *this);
+        }
+        return sign() ? defaultNaN() : *this;
+    }
+    if (significand_ == 0) {
+        return *this;  // the root of -0 is -0
+    }
+    if (sign()) {
+        return defaultNaN();
+    }
+    std::uint64_t significand = significand_;
+    int biased = effectiveExponent();
+    if ((significand >> 63) == 0) {
+        const auto normalized = software_extended_detail::normalizeSubnormal(significand);
+        significand = normalized.significand;
+        biased = normalized.exponent;
+    }
+    // value = significand x 2^(e - 63). With e odd, the root of significand x 2^64 (in
+    // [2^63.5, 2^64)) carries it; with e even, that of significand x 2^63 (in [2^63, 2^63.5)).
+    const int e = biased - extendedExponentBias;
+    const bool odd = (e & 1) != 0;
+    const Wide radicand = Wide{significand} << (odd ? 64 : 63);
+    const auto [root, remainder] = software_extended_detail::integerSquareRoot(radicand);
+    // The next bit of the root is 1 when (2 root + 1)^2 <= 4 radicand, that is when the
+    // remainder exceeds the root; what is left of four times the remainder is the sticky rest.
+    const bool nextBit = remainder > root;
+    const bool rest = nextBit ? ((remainder << 2) - ((Wide{root} << 2) + 1)) != 0 : remainder != 0;
+    const std::uint64_t below = (nextBit ? std::uint64_t{1} << 63 : 0) | (rest ? 1 : 0);
+    const int resultExponent = (odd ? (e - 1) / 2 : e / 2) + extendedExponentBias;
+    return roundAndPack(false, resultExponent, root, below);
+}
+
+}  // namespace varnosk
