@@ -6,6 +6,8 @@
 # link, finds the parser acorn only in Debian's folder of Node modules, where node-acorn puts it.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
-set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
+# Its C++ library is libc++ 13, a release before two C++20 functions that the core uses:
+# libcxx13_compat.h supplies them.
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -include ${CMAKE_CURRENT_LIST_DIR}/emscripten/libcxx13_compat.h")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

@@ -52,6 +52,7 @@
                 }
                 closed();
             }, {once: true});
+            messageBox.dataset.shown = Number(messageBox.dataset.shown || 0) + 1;
             messageBox.showModal();
             messageOk.focus();
         }));

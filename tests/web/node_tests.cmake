@@ -4,4 +4,6 @@
 # from emscripten's toolchain, starts it with node).
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 include(${CMAKE_CURRENT_LIST_DIR}/../googletest_from_source.cmake)
-add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+# One .js file each, the WebAssembly inside: Node 20 cannot fetch a file path.
+add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+                 -sSINGLE_FILE=1)

@@ -58,6 +58,10 @@ class PageTestCase(unittest.TestCase):
         self.driver.get(self.server.url)
         self.wait_until(lambda d: d.execute_script(
             "return document.documentElement.dataset.ready === 'true'"), "the core to load")
+        # Counts the presses whose results have been written.
+        self.js("window.varnoskWritten = 0; document.addEventListener('varnosk-written', "
+                "() => { window.varnoskWritten += 1; })")
+        self.written = 0
 
     def wait_until(self, condition, what, seconds=10):
         WebDriverWait(self.driver, seconds).until(condition, f"waited for {what}")
@@ -81,34 +85,42 @@ class PageTestCase(unittest.TestCase):
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
 
+    def box_state(self):
+        """Whether the message box is open, and how many boxes have been shown."""
+        return self.js("const box = document.getElementById('messageBox');"
+                       "return [box.open, Number(box.dataset.shown || 0)]")
+
     def box_open(self):
-        return self.js("return document.getElementById('messageBox').open")
+        return self.box_state()[0]
 
     def box_text(self):
         self.wait_until(lambda d: self.box_open(), "a message box")
         return self.js("return document.getElementById('messageText').textContent")
 
     def close_box(self):
+        shown = self.box_state()[1]
         self.driver.find_element(By.ID, "messageOk").click()
-        self.wait_until(lambda d: not self.box_open(), "the box to close")
+        # Closed, or closed and the next box of the same press shown in its place.
+        self.wait_until(lambda d: self.box_state() != [True, shown], "the box to close")
 
     def boxes(self):
-        """The texts of the boxes that the press opens, each closed with OK in turn."""
+        """The texts of the boxes that the press opens, each closed with OK in turn, until none
+        follows within a second."""
         texts = []
         self.wait_until(lambda d: self.box_open(), "a message box")
         while self.box_open():
             texts.append(self.box_text())
             self.close_box()
-            self.js("return new Promise((settled) => setTimeout(settled, 50))")
+            self.js("return new Promise((settled) => setTimeout(settled, 100))")
         return texts
 
     def press(self, button):
-        self.js("window.varnoskWritten = 0; document.addEventListener('varnosk-written', "
-                "() => { window.varnoskWritten += 1; }, {once: true})")
+        self.written = self.js("return window.varnoskWritten")
         self.driver.find_element(By.ID, button).click()
 
     def wait_written(self):
-        self.wait_until(lambda d: self.js("return window.varnoskWritten") == 1, "the results")
+        self.wait_until(lambda d: self.js("return window.varnoskWritten") > self.written,
+                        "the results")
 
 
 class LayoutTest(PageTestCase):
@@ -175,8 +187,7 @@ class KeyboardTest(PageTestCase):
         self.assertEqual(self.values(TRIANGLE_RESULTS), ["?", "?", "?"])
 
     def press_enter_on_focus(self):
-        self.js("window.varnoskWritten = 0; document.addEventListener('varnosk-written', "
-                "() => { window.varnoskWritten += 1; }, {once: true})")
+        self.written = self.js("return window.varnoskWritten")
         self.keys(Keys.ENTER)
         self.wait_written()
 
@@ -208,8 +219,7 @@ class KeyboardTest(PageTestCase):
     def test_space_presses_the_focused_button(self):
         self.keys(Keys.TAB)
         self.assertEqual(self.focused(), "Button2")
-        self.js("window.varnoskWritten = 0; document.addEventListener('varnosk-written', "
-                "() => { window.varnoskWritten += 1; }, {once: true})")
+        self.written = self.js("return window.varnoskWritten")
         self.keys(Keys.SPACE)
         self.wait_written()
         self.assertEqual(self.values(TRIANGLE_RESULTS),
@@ -228,16 +238,31 @@ class KeyboardTest(PageTestCase):
         field.click()
         self.keys(Keys.END, "75")
         self.assertEqual(self.value("Edit5"), "20075")
-        self.keys(Keys.CONTROL, "z")
-        ActionChains(self.driver).key_up(Keys.CONTROL).perform()
+        self.control("z")
         self.assertEqual(self.value("Edit5"), "200")
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL) \
-            .perform()
+        # What was put back is selected; a second undo swaps back.
+        self.assertEqual(self.js("const e = document.activeElement;"
+                                 "return [e.selectionStart, e.selectionEnd]"), [3, 3])
+        self.control("z")
         self.assertEqual(self.value("Edit5"), "20075")
         # No redo beyond the swap.
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("y").key_up(Keys.CONTROL) \
-            .perform()
+        self.control("y")
         self.assertEqual(self.value("Edit5"), "20075")
+        # Deleting in one run is one change: two Backspaces come back with one undo.
+        self.keys(Keys.END, Keys.BACKSPACE, Keys.BACKSPACE)
+        self.assertEqual(self.value("Edit5"), "200")
+        self.control("z")
+        self.assertEqual(self.value("Edit5"), "20075")
+        # A text the program writes leaves nothing to undo.
+        self.press("Button2")
+        self.wait_written()
+        self.driver.find_element(By.ID, "Edit8").click()
+        self.control("z")
+        self.assertEqual(self.value("Edit8"), "19897.7591544621")
+
+    def control(self, key):
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key).key_up(Keys.CONTROL) \
+            .perform()
 
 
 class CommandTest(PageTestCase):
@@ -340,7 +365,10 @@ class OfflineTest(PageTestCase):
         urls = []
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
+            # Every request of the page and of its service worker, not those of the browser's
+            # own pages.
+            if message["method"] == "Network.requestWillBeSent" and \
+                    message["params"].get("documentURL", "").startswith(origin + "/"):
                 urls.append(message["params"]["request"]["url"])
         self.assertTrue(urls)
         others = [url for url in urls if not url.startswith(origin + "/")
