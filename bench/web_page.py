@@ -6,8 +6,10 @@ press to its last result.
   1.5 (150 KiB).
 - First paint: Chromium's "first-paint" time of the page, against that of a plain HTML page with
   the same 28 elements at the same places and no script, style sheet or font
-  (web/generate_page.py --plain), each loaded in a fresh headless browser from the same local
-  server, the two interleaved in a random order each round.
+  (web/generate_page.py --plain). Each round starts a fresh headless browser, loads a third,
+  unmeasured page to have its renderer running, then loads the two pages in a random order,
+  each from a local server of its own (so nothing of one is cached for the other, and the
+  answers say "no-store").
 - A press of "Gps" or "Angle" to its last result written (the page's event after writing), against
   the core's work for the same texts called directly; context, as for the window.
 """
@@ -43,17 +45,16 @@ def compressed_size(site):
     return total
 
 
-def first_paint(url, session):
-    with session.Browser() as browser:
-        browser.driver.get(url)
-        return browser.driver.execute_script("""
-            return new Promise((found) => {
-                const look = () => {
-                    const paint = performance.getEntriesByName('first-paint')[0];
-                    if (paint) { found(paint.startTime); } else { setTimeout(look, 20); }
-                };
-                look();
-            });""")
+def first_paint(driver, url):
+    driver.get(url)
+    return driver.execute_script("""
+        return new Promise((found) => {
+            const look = () => {
+                const paint = performance.getEntriesByName('first-paint')[0];
+                if (paint) { found(paint.startTime); } else { setTimeout(look, 20); }
+            };
+            look();
+        });""")
 
 
 PRESS_TIMING = """
@@ -127,18 +128,16 @@ def measure(web_build, rounds, add_row, note):
                         os.path.join(plain_site, "index.html")], check=True)
         note(f"web: first paint, {rounds} interleaved rounds in fresh browsers")
         with session.StaticServer(site) as page_server, \
-                session.StaticServer(plain_site) as plain_server:
-            first_paint(page_server.url, session)  # unmeasured: the file cache warms up
-            first_paint(plain_server.url, session)
+                session.StaticServer(plain_site) as plain_server, \
+                session.StaticServer(plain_site) as warm_up:
             page, plain = [], []
             for _ in range(rounds):
-                order = [0, 1]
-                random.shuffle(order)
-                for which in order:
-                    if which == 0:
-                        page.append(first_paint(page_server.url, session))
-                    else:
-                        plain.append(first_paint(plain_server.url, session))
+                with session.Browser() as browser:
+                    first_paint(browser.driver, warm_up.url)
+                    order = [(page_server, page), (plain_server, plain)]
+                    random.shuffle(order)
+                    for server, samples in order:
+                        samples.append(first_paint(browser.driver, server.url))
             add_row("web page", "first paint in Chromium vs a plain page of the 28 elements (ms)",
                     page, plain, "ms", 1.2)
 

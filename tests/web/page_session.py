@@ -13,6 +13,7 @@ removed afterwards, with no network beyond what the page asks of 127.0.0.1.
 import http.server
 import os
 import shutil
+import sys
 import tempfile
 import threading
 
@@ -21,6 +22,15 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 
 TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
          ".woff2": "font/woff2", ".js": "text/javascript", ".svg": "image/svg+xml"}
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that quits while its service worker still fetches drops the connection.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 class StaticServer:
@@ -54,7 +64,7 @@ class StaticServer:
         return Handler
 
     def start(self):
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), self._handler())
+        self.httpd = QuietServer(("127.0.0.1", self.port), self._handler())
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
         return self
