@@ -103,8 +103,13 @@
         undoSteps.delete(field);
     }
 
-    async function runTool(index) {
+    // A press before the core has loaded waits for it.
+    async function pressButton(button) {
         const {module, tools} = await core;
+        const index = tools.findIndex((tool) => tool.button === button.id);
+        if (index < 0) {
+            return;
+        }
         const tool = tools[index];
         const texts = tool.operandFields.map((name) => document.getElementById(name).value);
         const outcome = press(module, index, texts);
@@ -118,17 +123,19 @@
         tool.resultFields.forEach((name, k) => {
             writeField(document.getElementById(name), outcome.results[k]);
         });
+        // For whoever watches the page (its tests and benchmarks): the results are written.
         document.dispatchEvent(new CustomEvent("varnosk-written", {detail: tool.name}));
     }
 
-    core.then(({tools}) => {
-        tools.forEach((tool, index) => {
-            document.getElementById(tool.button).addEventListener("click", () => {
-                if (!messageBox.open) {
-                    runTool(index);
-                }
-            });
+    for (const button of form.querySelectorAll("button")) {
+        button.addEventListener("click", () => {
+            if (!messageBox.open) {
+                pressButton(button);
+            }
         });
+    }
+
+    core.then(() => {
         document.documentElement.dataset.ready = "true";
     }, (error) => {
         showBox("The calculator could not start: " + error);

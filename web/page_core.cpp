@@ -11,6 +11,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,12 @@ EMSCRIPTEN_KEEPALIVE const char* varnosk_tools() {
 
 EMSCRIPTEN_KEEPALIVE const char* varnosk_press(int tool, const char* texts, const int* lengths,
                                                int count, int decimalSeparator) {
-    const varnosk::ToolCommand& command = varnosk::toolCommands()[static_cast<std::size_t>(tool)];
+    const std::span<const varnosk::ToolCommand> commands = varnosk::toolCommands();
+    if (tool < 0 || static_cast<std::size_t>(tool) >= commands.size() || count < 0) {
+        answer = "{\"reports\":[],\"error\":\"\"}";
+        return answer.c_str();
+    }
+    const varnosk::ToolCommand& command = commands[static_cast<std::size_t>(tool)];
     std::vector<std::string_view> operandTexts;
     for (int k = 0; k < count; ++k) {
         operandTexts.emplace_back(texts, static_cast<std::size_t>(lengths[k]));

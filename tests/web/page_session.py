@@ -5,8 +5,8 @@ the page's tests, the README's screenshot and the benchmarks.
     with StaticServer(site) as server, Browser() as browser:
         browser.driver.get(server.url)
 
-The server answers from one folder only and records the path of every request; it can be stopped
-and started again on the same port. Each Browser runs in a fresh profile folder of its own,
+The server answers from one folder only, records the path of every request, can hold back the
+answer for given paths, and can be stopped and started again on the same port. Each Browser runs in a fresh profile folder of its own,
 removed afterwards, with no network beyond what the page asks of 127.0.0.1.
 """
 
@@ -16,6 +16,7 @@ import shutil
 import sys
 import tempfile
 import threading
+import time
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -34,10 +35,11 @@ class QuietServer(http.server.ThreadingHTTPServer):
 
 
 class StaticServer:
-    def __init__(self, folder, port=0):
+    def __init__(self, folder, port=0, delays=None):
         self.folder = folder
         self.port = port
         self.requests = []
+        self.delays = delays or {}  # seconds before answering, by path
         self.httpd = None
 
     def _handler(self):
@@ -51,6 +53,7 @@ class StaticServer:
 
             def do_GET(self):
                 server.requests.append(self.path)
+                time.sleep(server.delays.get(self.path, 0))
                 super().do_GET()
 
             def end_headers(self):

@@ -186,6 +186,15 @@ class KeyboardTest(PageTestCase):
         self.assertEqual(self.values(GPS_RESULTS), ["1119.7950070891", "172.801392194187"])
         self.assertEqual(self.values(TRIANGLE_RESULTS), ["?", "?", "?"])
 
+    def test_enter_before_the_core_has_loaded_waits_for_it(self):
+        # A server of its own, so that no service worker has kept the core yet.
+        with StaticServer(SITE, delays={"/varnosk-core.wasm": 1.5}) as slow:
+            self.driver.get(slow.url)
+            self.assertNotEqual(self.js("return document.documentElement.dataset.ready"), "true")
+            self.keys(Keys.ENTER)
+            self.wait_until(lambda d: self.value("Edit4") != "?", "the results", 20)
+            self.assertEqual(self.values(GPS_RESULTS), ["1119.7950070891", "172.801392194187"])
+
     def press_enter_on_focus(self):
         self.written = self.js("return window.varnoskWritten")
         self.keys(Keys.ENTER)
