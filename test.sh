@@ -2,13 +2,14 @@
 # Sets up a fresh Debian 12 machine, builds, and runs every test with ctest: first the normal
 # build, then the same tests with the extended format computed by our own software arithmetic
 # (checked against the x87), then under the address and undefined-behaviour sanitizers, then the
-# Windows programs and installer, cross-built with MinGW-w64 and tested under Wine.
+# Windows programs and installer, cross-built with MinGW-w64 and tested under Wine, then the web
+# page and the Node command, built with emscripten and tested in headless Chromium and Node.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh test
 
-for preset in default software-extended asan windows; do
+for preset in default software-extended asan windows web; do
     echo "=== $preset build ==="
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"

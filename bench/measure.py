@@ -7,6 +7,9 @@ per round (figure / floor of the same round); the table shows the median ratio a
 (lowest to highest) over the rounds.
 
 Usage: bench/measure.py BUILD_DIR [--software-build DIR] [--rounds N] [--markdown FILE]
+
+The web page's figures (bench/web_page.py) come from the web preset's build, BENCH_WEB_BUILD_DIR
+(default build/web).
 """
 
 import argparse
@@ -19,6 +22,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import time
 
 ROWS = []
@@ -440,7 +446,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--markdown")
     parser.add_argument("--only",
-                        choices=["core", "throughput", "software", "startup", "latency"],
+                        choices=["core", "throughput", "software", "startup", "latency", "web"],
                         action="append")
     parser.add_argument("--software-build",
                         help="a build on the software extended arithmetic, for its section")
@@ -448,7 +454,7 @@ def main():
     build = os.path.abspath(args.build)
     global MEASURED_RUN
     MEASURED_RUN = f"{build}/bench/measured_run"
-    only = set(args.only or ["core", "throughput", "software", "startup", "latency"])
+    only = set(args.only or ["core", "throughput", "software", "startup", "latency", "web"])
     if not args.software_build:
         only.discard("software")
     with tempfile.TemporaryDirectory(prefix="varnosk-bench-") as directory:
@@ -462,6 +468,11 @@ def main():
             startup(build, max(3 * args.rounds, 15))  # the first frame is the noisiest figure
         if "latency" in only:
             latency(build, args.rounds)
+        if "web" in only:
+            import web_page
+            web_build = os.environ.get("BENCH_WEB_BUILD_DIR",
+                                       os.path.join(os.path.dirname(__file__), "..", "build", "web"))
+            web_page.measure(os.path.abspath(web_build), args.rounds, add_row, note)
     table(args.markdown)
 
 

@@ -8,6 +8,7 @@
 #include "numeric/exceptions.h"
 #include "numeric/math_functions.h"
 #include "numeric/number_text.h"
+#include "operand_list.h"
 
 namespace varnosk::cli {
 
@@ -45,7 +46,7 @@ bool isHeader(std::string_view line, char decimalSeparator, std::string& scratch
 
 class BatchRun {
   public:
-    BatchRun(const CalcTool& tool, std::FILE* output, std::FILE* errors, char separator,
+    BatchRun(const ToolCommand& tool, std::FILE* output, std::FILE* errors, char separator,
              bool flushEachLine)
         : tool_(tool),
           output_(output),
@@ -119,8 +120,8 @@ class BatchRun {
             return;
         }
         try {
-            tool_.run(std::span(fields.items.data(), fields.count), separator_,
-                      fieldSeparatorOf(format_), out_);
+            runToolCommand(tool_, std::span(fields.items.data(), fields.count), separator_)
+                .appendTo(out_, fieldSeparatorOf(format_));
         } catch (const Exception& failure) {
             fail(errorBoxText(failure.message()));
         }
@@ -155,7 +156,7 @@ class BatchRun {
         }
     }
 
-    const CalcTool& tool_;
+    const ToolCommand& tool_;
     std::FILE* output_;
     std::FILE* errors_;
     char separator_;
@@ -170,7 +171,7 @@ class BatchRun {
 
 }  // namespace
 
-bool runBatch(const CalcTool& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
+bool runBatch(const ToolCommand& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
               char decimalSeparator, bool flushEachLine) {
     BatchRun run(tool, output, errors, decimalSeparator, flushEachLine);
     const ScopedDomainErrorHook reports([&run](const std::string& text) { run.report(text); });

@@ -12,13 +12,13 @@
 
 #include <cstdio>
 
-#include "calc_tools.h"
+#include "tools/tool_command.h"
 
 namespace varnosk::cli {
 
 // True when every line computed. Output is written in large blocks, or line by line with
 // `flushEachLine` (for someone typing at a terminal).
-bool runBatch(const CalcTool& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
+bool runBatch(const ToolCommand& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
               char decimalSeparator, bool flushEachLine = false);
 
 }  // namespace varnosk::cli

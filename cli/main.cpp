@@ -6,8 +6,6 @@
 //
 // Exit codes: 0 every case computed, 1 some case failed, 2 the command line was wrong.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -15,17 +13,17 @@
 #include <vector>
 
 #include "batch.h"
-#include "calc_tools.h"
 #include "decimal_separator.h"
 #include "help_notes.h"
 #include "numeric/exceptions.h"
 #include "numeric/floating_point_environment.h"
 #include "numeric/math_functions.h"
+#include "operand_list.h"
 #include "standard_streams.h"
 
 namespace {
 
-using varnosk::cli::CalcTool;
+using varnosk::ToolCommand;
 
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
@@ -36,10 +34,11 @@ void print(std::FILE* stream, const std::string& text) {
 
 std::string usage() {
     std::string text = "Usage:\n";
-    for (const CalcTool& tool : varnosk::cli::allTools()) {
-        text += "  varnosk-calc " + std::string(tool.name) + ' ' + operandList(tool) + '\n';
+    for (const ToolCommand& tool : varnosk::toolCommands()) {
+        text += "  varnosk-calc " + std::string(tool.name) + ' ' + varnosk::cli::operandList(tool) +
+                '\n';
     }
-    for (const CalcTool& tool : varnosk::cli::allTools()) {
+    for (const ToolCommand& tool : varnosk::toolCommands()) {
         text += "  varnosk-calc " + std::string(tool.name) + " < FILE\n";
     }
     text +=
@@ -75,17 +74,18 @@ int usageError(const std::string& problem) {
     return exitUsage;
 }
 
-int runOnce(const CalcTool& tool, const std::vector<std::string_view>& operands, char separator) {
+int runOnce(const ToolCommand& tool, const std::vector<std::string_view>& operands,
+            char separator) {
     const varnosk::ScopedDomainErrorHook reports(
         [](const std::string& text) { print(stderr, text + '\n'); });
-    std::string results;
+    std::string line;
     try {
-        tool.run(operands, separator, '\t', results);
+        varnosk::runToolCommand(tool, operands, separator).appendTo(line, '\t');
     } catch (const varnosk::Exception& failure) {
         print(stderr, varnosk::errorBoxText(failure.message()) + '\n');
         return exitFailure;
     }
-    print(stdout, results + '\n');
+    print(stdout, line + '\n');
     return 0;
 }
 
@@ -102,7 +102,7 @@ int run(int argc, char** argv) {
         print(stdout, "varnosk-calc " VARNOSK_VERSION "\n");
         return 0;
     }
-    const CalcTool* tool = varnosk::cli::findTool(first);
+    const ToolCommand* tool = varnosk::findToolCommand(first);
     if (tool == nullptr) {
         return usageError("unknown tool '" + std::string(first) + "'; expected gps or triangle");
     }
@@ -111,7 +111,7 @@ int run(int argc, char** argv) {
     if (operands.empty()) {
         static char outputBuffer[1 << 16];
         std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-        const bool interactive = isatty(STDIN_FILENO) == 1;
+        const bool interactive = varnosk::cli::standardInputIsTerminal();
         const bool ok =
             varnosk::cli::runBatch(*tool, stdin, stdout, stderr, separator, interactive);
         return ok ? 0 : exitFailure;
@@ -119,7 +119,8 @@ int run(int argc, char** argv) {
     if (operands.size() != tool->operands.size()) {
         return usageError(std::string(tool->name) + " expects " +
                           std::to_string(tool->operands.size()) + " operands (" +
-                          operandList(*tool) + "), got " + std::to_string(operands.size()));
+                          varnosk::cli::operandList(*tool) + "), got " +
+                          std::to_string(operands.size()));
     }
     return runOnce(*tool, operands, separator);
 }

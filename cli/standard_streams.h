@@ -5,6 +5,10 @@
 // line end itself; output lines end in "\n", which the system's own text convention turns into
 // what a line end is there.
 
+#ifndef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
+
 namespace varnosk::cli {
 
 #ifdef _WIN32
@@ -14,6 +18,15 @@ void prepareStandardStreams();
 #else
 // The bytes go through unchanged: nothing to do.
 inline void prepareStandardStreams() {}
+#endif
+
+// Whether someone may be typing the cases: then each answer is written at once.
+#ifdef __EMSCRIPTEN__
+bool standardInputIsTerminal();  // standard_streams_node.cpp
+#else
+inline bool standardInputIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
 #endif
 
 }  // namespace varnosk::cli

@@ -7,22 +7,22 @@ BUILD_DIR is a build of the windows preset (default build/windows, configured an
 no directory is given). The picture is taken in a Wine session of its own (the tests' session
 script: its own X server and a fresh prefix in a scratch folder, ended afterwards) by the tests'
 window driver, which presses the buttons with the keyboard and copies the window with its frame
-from the screen. Standard library only: the PNG file is written here.
+from the screen. Standard library only: the PNG file is written by web/make_picture.py.
 """
 
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 OUTPUT = os.path.join(HERE, "varnosk-windows.png")
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
+sys.path.insert(0, os.path.join(ROOT, "web"))
+import make_picture  # noqa: E402
 import wine_session  # noqa: E402
 
 
@@ -35,30 +35,12 @@ def build():
 
 
 def bmp_to_png(bmp_path, png_path):
-    """A 24-bit bottom-up BMP file, as the driver writes it, into an RGB PNG file."""
-    with open(bmp_path, "rb") as bmp:
-        data = bmp.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-    if bits != 24 or height <= 0:
-        raise wine_session.Failure(f"{bmp_path}: not a bottom-up 24-bit bitmap")
-    row_size = (width * 3 + 3) // 4 * 4
-    rows = []
-    for y in range(height):
-        row = data[offset + (height - 1 - y) * row_size:][:width * 3]
-        rgb = bytearray(width * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = row[2::3], row[1::3], row[0::3]
-        rows.append(b"\0" + bytes(rgb))
-
-    def chunk(kind, payload):
-        body = kind + payload
-        return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body))
-
-    png = (b"\x89PNG\r\n\x1a\n"
-           + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-           + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
-    with open(png_path, "wb") as out:
-        out.write(png)
+    """The BMP file that the driver writes into a PNG file, as the web page's pictures are made."""
+    try:
+        width, height, rows = make_picture.read_bmp(bmp_path)
+    except make_picture.PictureError as error:
+        raise wine_session.Failure(str(error)) from None
+    make_picture.write_png(png_path, width, height, rows)
     return width, height
 
 

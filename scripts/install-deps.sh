@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever of the project's Debian 12 packages is missing.
 #   scripts/install-deps.sh run    what building and starting the program needs
-#   scripts/install-deps.sh test   that, plus what the tests need
+#   scripts/install-deps.sh web    what building the web page and the Node command needs
+#   scripts/install-deps.sh test   all of that, plus what the tests need
 set -euo pipefail
 
 run_packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
@@ -9,14 +10,20 @@ run_packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dej
 # driver loads at run time (recommended, so not pulled in by --no-install-recommends).
 windows_test_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64 fonts-wine libxrender1 libxrandr2
                        libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1)
+# The web page and the Node command: emscripten, the parser its optimiser runs on, the font the
+# page's font is cut from and what cuts it; the page's tests drive Chromium.
+web_packages=(emscripten node-acorn fonts-liberation2 python3-fonttools python3-brotli)
+web_test_packages=(chromium chromium-driver python3-selenium)
 test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
                x11-utils xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
-               lintian appstream desktop-file-utils groff-base man-db "${windows_test_packages[@]}")
+               lintian appstream desktop-file-utils groff-base man-db "${windows_test_packages[@]}"
+               "${web_packages[@]}" "${web_test_packages[@]}")
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;
+    web) wanted=("${run_packages[@]}" "${web_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [run|web|test]" >&2; exit 2 ;;
 esac
 
 missing=()

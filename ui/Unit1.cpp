@@ -3,11 +3,13 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QWindow>
+#include <string>
+#include <vector>
 
 #include "decimal_separator.h"
-#include "numeric/number_text.h"
+#include "numeric/exceptions.h"
 #include "tools/gps.h"
-#include "tools/triangle.h"
+#include "tools/tool_command.h"
 #include "window_font.h"
 
 namespace {
@@ -39,6 +41,15 @@ TForm1::TForm1(ExceptionReporter& owner, QWidget* parent)
         rescaleForDensity(density);
     }
 
+    // Every field that a command reads or writes must exist before the window is shown.
+    for (const varnosk::ToolCommand& command : varnosk::toolCommands()) {
+        for (const auto names : {command.operandFields, command.resultFields}) {
+            for (const std::string_view name : names) {
+                field(name);
+            }
+        }
+    }
+
     // At start the focus is on the first component in tab order.
     Button1->setFocus(Qt::OtherFocusReason);
 
@@ -47,24 +58,11 @@ TForm1::TForm1(ExceptionReporter& owner, QWidget* parent)
 }
 
 void TForm1::Button1Click() {
-    const double startLatitude = readField(Edit1);
-    const double startLongitude = readField(Edit2);
-    const double endLatitude = readField(Edit11);
-    const double endLongitude = readField(Edit12);
-    const double distance = CalcDistance(startLongitude, startLatitude, endLongitude, endLatitude);
-    const double bearing = CalcBearing(startLongitude, startLatitude, endLongitude, endLatitude);
-    writeField(Edit3, distance);
-    writeField(Edit4, bearing);
+    press(varnosk::gpsCommand());
 }
 
 void TForm1::Button2Click() {
-    const double a = readField(Edit5);
-    const double b = readField(Edit6);
-    const double angleA = readField(Edit7);
-    const varnosk::TriangleSolution triangle = varnosk::SolveTriangle(a, b, angleA);
-    writeField(Edit8, triangle.c);
-    writeField(Edit9, triangle.angleB);
-    writeField(Edit10, triangle.angleC);
+    press(varnosk::triangleCommand());
 }
 
 double TForm1::CalcDistance(double lon1, double lat1, double lon2, double lat2) const {
@@ -75,8 +73,29 @@ double TForm1::CalcBearing(double lon1, double lat1, double lon2, double lat2) c
     return varnosk::CalcBearing(lon1, lat1, lon2, lat2);
 }
 
-double TForm1::readField(const QLineEdit* field) const {
-    return varnosk::readNumber(field->text().toStdString(), decimalSeparator_);
+// The operand fields' texts go to the command step as they stand; the result texts come back
+// only when the whole step has succeeded, so a failure changes no field.
+void TForm1::press(const varnosk::ToolCommand& command) {
+    std::vector<std::string> texts;
+    for (const std::string_view name : command.operandFields) {
+        texts.push_back(field(name)->text().toStdString());
+    }
+    const std::vector<std::string_view> operandTexts(texts.begin(), texts.end());
+    const varnosk::ResultTexts results =
+        varnosk::runToolCommand(command, operandTexts, decimalSeparator_);
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        writeField(field(command.resultFields[k]), results[k]);
+    }
+}
+
+QLineEdit* TForm1::field(std::string_view name) const {
+    auto* found = page->findChild<QLineEdit*>(
+        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+        Qt::FindDirectChildrenOnly);
+    if (found == nullptr) {
+        throw varnosk::Exception("The form has no field " + std::string(name));
+    }
+    return found;
 }
 
 // A field that already shows the text is left alone, so its caret, selection and undo step
@@ -84,10 +103,10 @@ double TForm1::readField(const QLineEdit* field) const {
 // its first character, as the system's field shows a text set by the program: QLineEdit leaves
 // the caret at the end and scrolls a result longer than its field so that its first digits
 // are hidden.
-void TForm1::writeField(QLineEdit* field, double value) const {
-    const QString text = QString::fromStdString(varnosk::floatToText(value, decimalSeparator_));
-    if (field->text() != text) {
-        field->setText(text);
+void TForm1::writeField(QLineEdit* field, std::string_view text) const {
+    const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (field->text() != shown) {
+        field->setText(shown);
         field->setCursorPosition(0);
     }
 }

@@ -1,21 +1,25 @@
 #pragma once
 // The main window: the GPS tool on the right, the triangle tool on the left.
 //
-// The texts of the edit fields are the whole data model. A command reads its input fields in a
-// fixed order, each converted by the number-entry rule and stored as a double; computes
-// everything; and only then writes its result fields in a fixed order by the number-display
-// rule. A failure anywhere before the first write therefore changes no result field. The
-// commands catch nothing: what they throw goes through the event guard to the window's owner.
+// The texts of the edit fields are the whole data model. A command hands the texts of its input
+// fields to the command step (tools/tool_command.h), which reads them in a fixed order, computes
+// everything and only then gives back the result texts; the window writes them into the result
+// fields in a fixed order. A failure therefore changes no result field. The commands catch
+// nothing: what they throw goes through the event guard to the window's owner.
 //
 // The components, their places, texts and tab order come from the form description
 // resources/Unit1.ui, which fills the members Button1, Edit1, Label1... by name.
 
 #include <QWidget>
+#include <string_view>
 
 #include "event_guard.h"
 #include "ui_Unit1.h"
 
 class QLineEdit;
+namespace varnosk {
+struct ToolCommand;
+}
 
 class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
@@ -45,8 +49,11 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    double readField(const QLineEdit* field) const;
-    void writeField(QLineEdit* field, double value) const;
+    // Runs `command` on the fields that it names.
+    void press(const varnosk::ToolCommand& command);
+    // The edit field of that name in the form; an Exception when there is none.
+    QLineEdit* field(std::string_view name) const;
+    void writeField(QLineEdit* field, std::string_view text) const;
     void rescaleForDensity(int density);
     void fitOuterFrame();
 

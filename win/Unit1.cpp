@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "numeric/number_text.h"
 #include "system_error.h"
 #include "tools/gps.h"
-#include "tools/triangle.h"
+#include "tools/tool_command.h"
 #include "window_font.h"
 
 namespace {
@@ -146,6 +147,14 @@ void TForm1::createComponents() {
         extent_.cx = std::max<LONG>(extent_.cx, at.left + at.width);
         extent_.cy = std::max<LONG>(extent_.cy, at.top + at.height);
     }
+    // Every field that a command reads or writes must exist before the window is shown.
+    for (const varnosk::ToolCommand& command : varnosk::toolCommands()) {
+        for (const auto names : {command.operandFields, command.resultFields}) {
+            for (const std::string_view name : names) {
+                field(name);
+            }
+        }
+    }
     const int density = varnosk::win::screenDensity();
     if (density != varnosk::win::designDensity) {
         rescaleForDensity(density);
@@ -195,24 +204,11 @@ void TForm1::rescaleForDensity(int density) {
 }
 
 void TForm1::Button1Click() {
-    const double startLatitude = readField(Edit1);
-    const double startLongitude = readField(Edit2);
-    const double endLatitude = readField(Edit11);
-    const double endLongitude = readField(Edit12);
-    const double distance = CalcDistance(startLongitude, startLatitude, endLongitude, endLatitude);
-    const double bearing = CalcBearing(startLongitude, startLatitude, endLongitude, endLatitude);
-    writeField(Edit3, distance);
-    writeField(Edit4, bearing);
+    press(varnosk::gpsCommand());
 }
 
 void TForm1::Button2Click() {
-    const double a = readField(Edit5);
-    const double b = readField(Edit6);
-    const double angleA = readField(Edit7);
-    const varnosk::TriangleSolution triangle = varnosk::SolveTriangle(a, b, angleA);
-    writeField(Edit8, triangle.c);
-    writeField(Edit9, triangle.angleB);
-    writeField(Edit10, triangle.angleC);
+    press(varnosk::triangleCommand());
 }
 
 double TForm1::CalcDistance(double lon1, double lat1, double lon2, double lat2) const {
@@ -223,18 +219,37 @@ double TForm1::CalcBearing(double lon1, double lat1, double lon2, double lat2) c
     return varnosk::CalcBearing(lon1, lat1, lon2, lat2);
 }
 
-// The field's whole text, as bytes in the system's ANSI code page, exactly as shown.
-double TForm1::readField(HWND field) const {
-    return varnosk::readNumber(textOf(field), decimalSeparator_);
+// Each operand field's whole text, as bytes in the system's ANSI code page, exactly as shown,
+// goes to the command step; the result texts come back only when the whole step has succeeded,
+// so a failure changes no field.
+void TForm1::press(const varnosk::ToolCommand& command) {
+    std::vector<std::string> texts;
+    for (const std::string_view name : command.operandFields) {
+        texts.push_back(textOf(field(name)));
+    }
+    const std::vector<std::string_view> operandTexts(texts.begin(), texts.end());
+    const varnosk::ResultTexts results =
+        varnosk::runToolCommand(command, operandTexts, decimalSeparator_);
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        writeField(field(command.resultFields[k]), results[k]);
+    }
+}
+
+HWND TForm1::field(std::string_view name) const {
+    const std::span<const ComponentDescription> components = form1Description.components;
+    for (std::size_t k = 0; k < components.size(); ++k) {
+        if (components[k].kind == ComponentKind::edit && components[k].name == name) {
+            return this->*members[k];
+        }
+    }
+    throw varnosk::Exception("The form has no field " + std::string(name));
 }
 
 // A field that already shows the text is left alone, so its caret, selection and undo step
 // survive a command that changes nothing.
-void TForm1::writeField(HWND field, double value) const {
-    char digits[varnosk::floatTextCapacity];
-    const std::string text(digits, varnosk::floatToText(value, decimalSeparator_, digits));
+void TForm1::writeField(HWND field, std::string_view text) const {
     if (textOf(field) != text) {
-        SetWindowTextA(field, text.c_str());
+        SetWindowTextA(field, std::string(text).c_str());
     }
 }
 

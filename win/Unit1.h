@@ -6,10 +6,10 @@
 // window reads too (resources/Unit1.ui), turned into form_layout.h at build time; the members
 // Button1, Edit1, Label1... are filled by name from it.
 //
-// As in the Qt window, the texts of the edit fields are the whole data model. A command reads
-// its input fields in a fixed order, each converted by the number-entry rule and stored as a
-// double; computes everything; and only then writes its result fields in a fixed order by the
-// number-display rule, so a failure anywhere before the first write changes no result field.
+// As in the Qt window, the texts of the edit fields are the whole data model. A command hands the
+// texts of its input fields to the command step (tools/tool_command.h), which reads them in a
+// fixed order, computes everything and only then gives back the result texts; the window writes
+// them into the result fields in a fixed order, so a failure changes no result field.
 // The commands catch nothing: the window procedure runs every message through the event guard,
 // which hands a failure to the exception report of the window's owner.
 //
@@ -20,8 +20,14 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "exception_reporter.h"
 #include "form_layout.h"
+
+namespace varnosk {
+struct ToolCommand;
+}
 
 class TForm1 : public varnosk::win::TForm1Components {
   public:
@@ -64,8 +70,11 @@ class TForm1 : public varnosk::win::TForm1Components {
     void rescaleForDensity(int density);
     void readDecimalSeparator();
 
-    double readField(HWND field) const;
-    void writeField(HWND field, double value) const;
+    // Runs `command` on the fields that it names.
+    void press(const varnosk::ToolCommand& command);
+    // The edit field of that name in the form; an Exception when there is none.
+    HWND field(std::string_view name) const;
+    void writeField(HWND field, std::string_view text) const;
 
     // Focus: the component after (or before) `from` in tab order that can take the focus.
     HWND nextInTabOrder(HWND from, bool backwards) const;

@@ -12,42 +12,19 @@ resource script puts each picture in: the BMP file that resources/draw_pictures.
 the XPM file that the description names.
 
 Anything the Windows window cannot show as described (an unknown widget class, a component
-without a position, a tab stop that names nothing) stops the build with the reason.
+without a position, a tab stop that names nothing: resources/read_form.py checks) stops the
+build with the reason.
 """
 
 import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
-KINDS = {"QLineEdit": "edit", "QPushButton": "button", "QLabel": "label"}
-CONTAINERS = {"QWidget", "QScrollArea"}
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
+from read_form import FormError, read_form  # noqa: E402
+
 FIRST_CONTROL_ID = 101  # above IDOK and IDCANCEL, which Windows sends for Enter and Esc
-
-
-class FormError(Exception):
-    pass
-
-
-def prop(widget, name):
-    for candidate in widget.findall("property"):
-        if candidate.get("name") == name:
-            return candidate
-    return None
-
-
-def bounds(widget):
-    geometry = prop(widget, "geometry")
-    if geometry is None:
-        raise FormError(f"{widget.get('name')} has no geometry")
-    rect = geometry.find("rect")
-    return tuple(int(rect.find(field).text) for field in ("x", "y", "width", "height"))
-
-
-def text_of(widget, name):
-    value = prop(widget, name)
-    if value is None or value.find("string") is None:
-        return ""
-    return value.find("string").text or ""
 
 
 def wide_literal(text):
@@ -62,50 +39,10 @@ def wide_literal(text):
     return 'L"' + "".join(out) + '"'
 
 
-def base_classes(root):
-    """The Qt class each custom widget of the description extends, by the custom class's name."""
-    return {custom.findtext("class"): custom.findtext("extends")
-            for custom in root.iter("customwidget")}
-
-
-def components_of(form, extends):
-    found = []
-    for widget in form.iter("widget"):
-        if widget is form:
-            continue
-        kind_name = widget.get("class")
-        # A custom widget is shown as the system control of the Qt class it extends.
-        seen = set()
-        while kind_name in extends and kind_name not in seen:
-            seen.add(kind_name)
-            kind_name = extends[kind_name]
-        if kind_name in CONTAINERS:
-            continue
-        if kind_name not in KINDS:
-            raise FormError(f"{widget.get('name')}: the Windows window has no control for "
-                            f"{kind_name}")
-        kind = KINDS[kind_name]
-        picture = None
-        pixmap = prop(widget, "pixmap")
-        if pixmap is not None:
-            kind = "image"
-            picture = os.path.splitext(os.path.basename(pixmap.find("pixmap").text))[0]
-        found.append({"name": widget.get("name"), "kind": kind, "bounds": bounds(widget),
-                      "text": text_of(widget, "text"), "picture": picture})
-    return found
-
-
 def generate(ui_path, header_path, resource_path):
-    root = ElementTree.parse(ui_path).getroot()
-    form = root.find("widget")
-    components = components_of(form, base_classes(root))
-    names = [component["name"] for component in components]
-    if len(set(names)) != len(names):
-        raise FormError("two components share a name")
-    tab_stops = [stop.text for stop in root.iter("tabstop")]
-    focusable = {c["name"] for c in components if c["kind"] in ("edit", "button")}
-    if set(tab_stops) != focusable or len(tab_stops) != len(focusable):
-        raise FormError(f"the tab order must name every field and button once: {tab_stops}")
+    form = read_form(ui_path)
+    components = form.components
+    names = [component.name for component in components]
 
     resources_dir = os.path.dirname(os.path.abspath(ui_path))
     lines = [
@@ -122,37 +59,37 @@ def generate(ui_path, header_path, resource_path):
         "inline constexpr ComponentDescription form1Components[] = {",
     ]
     for index, component in enumerate(components):
-        picture = wide_literal(component["picture"].upper()) if component["picture"] else "nullptr"
+        picture = wide_literal(component.picture.upper()) if component.picture else "nullptr"
         lines.append(
-            f'    {{"{component["name"]}", ComponentKind::{component["kind"]}, '
-            f'{FIRST_CONTROL_ID + index}, {{{", ".join(map(str, component["bounds"]))}}}, '
-            f'{wide_literal(component["text"])}, {picture}}},')
+            f'    {{"{component.name}", ComponentKind::{component.kind}, '
+            f'{FIRST_CONTROL_ID + index}, {{{", ".join(map(str, component.bounds))}}}, '
+            f'{wide_literal(component.text)}, {picture}}},')
     lines += ["};", "", "// Indexes into form1Components, in tab order.",
               "inline constexpr int form1TabOrder[] = {" +
-              ", ".join(str(names.index(stop)) for stop in tab_stops) + "};", ""]
-    x, y, width, height = bounds(form)
+              ", ".join(str(names.index(stop)) for stop in form.tab_order) + "};", ""]
+    x, y, width, height = form.bounds
     lines += [
         "inline constexpr FormDescription form1Description{",
-        f'    L"{form.get("name")}", {wide_literal(text_of(form, "windowTitle"))},',
+        f'    L"{form.name}", {wide_literal(form.caption)},',
         f"    {{{x}, {y}, {width}, {height}}}, form1Components, form1TabOrder}};",
         "",
         "// One window handle a component, by its name, in the order of form1Components.",
-        f"struct {form.get('name')}Components {{",
+        f"struct {form.name}Components {{",
     ]
     lines += [f"    HWND {name} = nullptr;" for name in names]
     lines += ["", "    // The member of each component, in the order of form1Components.",
-              f"    static constexpr HWND {form.get('name')}Components::*members[] = {{"]
-    lines += [f"        &{form.get('name')}Components::{name}," for name in names]
+              f"    static constexpr HWND {form.name}Components::*members[] = {{"]
+    lines += [f"        &{form.name}Components::{name}," for name in names]
     lines += ["    };", "};", "", "}  // namespace varnosk::win", ""]
 
     resources = ["// Made at build time by win/generate_form_layout.py from resources/Unit1.ui."]
     for component in components:
-        if component["picture"]:
-            bmp = os.path.join(resources_dir, component["picture"] + ".bmp")
+        if component.picture:
+            bmp = os.path.join(resources_dir, component.picture + ".bmp")
             if not os.path.isfile(bmp):
-                raise FormError(f"{component['name']} shows {component['picture']}, but {bmp} is "
+                raise FormError(f"{component.name} shows {component.picture}, but {bmp} is "
                                 "missing: run resources/draw_pictures.cpp")
-            resources.append(f'{component["picture"].upper()} BITMAP "{bmp}"')
+            resources.append(f'{component.picture.upper()} BITMAP "{bmp}"')
 
     for path, content in ((header_path, lines), (resource_path, resources)):
         with open(path, "w") as out:

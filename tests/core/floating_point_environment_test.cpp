@@ -20,7 +20,9 @@ class ForeignEnvironment : public ::testing::Test {
 };
 
 TEST_F(ForeignEnvironment, StartUpRoundsToNearest) {
-    std::fesetround(FE_UPWARD);
+    if (std::fesetround(FE_UPWARD) != 0) {
+        GTEST_SKIP() << "this machine rounds to nearest only (WebAssembly)";
+    }
     EXPECT_FALSE(programFloatingPointEnvironmentHolds());
     useProgramFloatingPointEnvironment();
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);

@@ -15,11 +15,11 @@
 
 #include "batch.h"
 #include "batch_fields.h"
-#include "calc_tools.h"
 #include "display_layout.h"
 #include "fuzz_check.h"
 #include "line_reader.h"
 #include "memory_streams.h"
+#include "tools/tool_command.h"
 
 namespace varnosk::fuzz {
 namespace {
@@ -54,7 +54,7 @@ std::optional<std::string> errorMessage(std::string_view result, cli::LineFormat
     return message;
 }
 
-std::string headerOf(const cli::CalcTool& tool) {
+std::string headerOf(const ToolCommand& tool) {
     std::string header;
     for (std::string_view column : tool.results) {
         header += (header.empty() ? "" : ",") + std::string(column);
@@ -66,7 +66,7 @@ std::string where(std::size_t index, std::string_view input, std::string_view ou
     return "line " + std::to_string(index + 1) + ": " + quoted(input) + " gave " + quoted(output);
 }
 
-void checkResults(const cli::CalcTool& tool, char separator, char fieldSeparator,
+void checkResults(const ToolCommand& tool, char separator, char fieldSeparator,
                   std::string_view output, const std::string& context) {
     std::size_t count = 0;
     for (;;) {
@@ -83,7 +83,7 @@ void checkResults(const cli::CalcTool& tool, char separator, char fieldSeparator
     FUZZ_REQUIRE(count == tool.results.size(), std::to_string(count) + " results in " + context);
 }
 
-void checkBatch(const cli::CalcTool& tool, char separator, std::string_view input) {
+void checkBatch(const ToolCommand& tool, char separator, std::string_view input) {
     InputBytes in(input);
     OutputBytes out;
     OutputBytes err;
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const varnosk::cli::CalcTool* tool = varnosk::cli::findTool((data[0] & 1) ? "triangle" : "gps");
+    const varnosk::ToolCommand* tool = varnosk::findToolCommand((data[0] & 1) ? "triangle" : "gps");
     FUZZ_REQUIRE(tool != nullptr, "tool missing");
     const char separator = (data[0] & 2) ? ',' : '.';
     varnosk::fuzz::checkBatch(*tool, separator,

@@ -151,14 +151,16 @@ class FieldsTest : public QObject {
     // system's field when its text is set: a result longer than its field shows its first
     // digits, not its last.
     void aWrittenResultShowsItsStartAndHasNothingToUndo() {
-        form->Edit7->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(form->Edit7, QStringLiteral("100"));
+        for (EditField* side : {form->Edit5, form->Edit6}) {
+            side->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(side, QStringLiteral("1E-100"));
+        }
         QTest::keyClicks(form->Edit8, QStringLiteral("typed"));
         QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QCOMPARE(form->Edit8->text(), QStringLiteral("291.38062528593"));
-        QCOMPARE(form->Edit9->text(), QStringLiteral("137.471281690268"));
-        QVERIFY(form->Edit9->fontMetrics().horizontalAdvance(form->Edit9->text()) >
-                form->Edit9->width());
+        // 21 characters: longer than the field in every stand-in font.
+        QCOMPARE(form->Edit8->text(), QStringLiteral("1.74311485495317E-101"));
+        QVERIFY(form->Edit8->fontMetrics().horizontalAdvance(form->Edit8->text()) >
+                form->Edit8->width());
         for (EditField* result : {form->Edit8, form->Edit9, form->Edit10}) {
             QCOMPARE(result->cursorPosition(), 0);
             result->grab();  // where the text is scrolled to is settled when it is drawn
@@ -168,7 +170,7 @@ class FieldsTest : public QObject {
         form->Edit8->setFocus(Qt::MouseFocusReason);
         QVERIFY(!form->Edit8->canUndo());
         QTest::keyClick(form->Edit8, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->Edit8->text(), QStringLiteral("291.38062528593"));
+        QCOMPARE(form->Edit8->text(), QStringLiteral("1.74311485495317E-101"));
     }
 
     // The context menu's Undo is the same one step; there is no Redo.

@@ -1,0 +1,74 @@
+#pragma once
+// The step every front end takes on a press: read the operand texts in order, compute, and give
+// the result texts. The windows, the web page and varnosk-calc all go through it, so a typed text
+// gives the same digits, the same failure and the same domain-error reports everywhere.
+//
+// Each operand text is converted by the number-entry rule and stored as a double, in reading
+// order; the first text that is no number (or overflows the double range) ends the step with its
+// exception, and later texts are not read. Everything is computed before the first result text is
+// made, so a step that throws gives no text at all and a front end that writes only what it got
+// back leaves every result field as it was. Domain errors of the mathematical functions go to the
+// installed hook, in call order, and the step goes on.
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "numeric/number_text.h"
+
+namespace varnosk {
+
+// The result texts of one step, held in place: a batch makes millions of them, and a string each
+// would cost more than the digits.
+class ResultTexts {
+  public:
+    static constexpr std::size_t capacity = 3;
+
+    std::size_t size() const { return count_; }
+    std::string_view operator[](std::size_t k) const { return {texts_[k].data(), lengths_[k]}; }
+
+    // Appends the display text of `value`.
+    void append(double value, char decimalSeparator);
+
+    // Appends the texts to `out` with `fieldSeparator` between them, as a line of output.
+    void appendTo(std::string& out, char fieldSeparator) const;
+
+  private:
+    std::array<std::array<char, floatTextCapacity>, capacity> texts_;
+    std::array<std::size_t, capacity> lengths_{};
+    std::size_t count_ = 0;
+};
+
+struct ToolCommand {
+    std::string_view name;  // as varnosk-calc names the tool: "gps", "triangle"
+    // The operands in reading order, as a usage line names them: "LAT1"...
+    std::span<const std::string_view> operands;
+    // The results in writing order, as a header line of comma-separated output names them.
+    std::span<const std::string_view> results;
+    // The window's button and fields, by their names in the form description, in the same orders.
+    std::string_view button;
+    std::span<const std::string_view> operandFields;
+    std::span<const std::string_view> resultFields;
+    // Reads, computes and formats; called through runToolCommand().
+    ResultTexts (*compute)(std::span<const std::string_view> operandTexts, char decimalSeparator);
+};
+
+// The step itself. `operandTexts` holds one text an operand, in reading order (a front end that
+// passes another count has a fault of its own: std::invalid_argument). Throws the core's
+// exceptions at the step that fails.
+ResultTexts runToolCommand(const ToolCommand& command,
+                           std::span<const std::string_view> operandTexts, char decimalSeparator);
+
+// Distance and bearing: "Gps", Edit1, Edit2, Edit11, Edit12 in; Edit3, Edit4 out.
+const ToolCommand& gpsCommand();
+// Side c, angles B and C: "Angle", Edit5, Edit6, Edit7 in; Edit8, Edit9, Edit10 out.
+const ToolCommand& triangleCommand();
+
+std::span<const ToolCommand> toolCommands();
+
+// The tool that varnosk-calc calls `name`, or nullptr.
+const ToolCommand* findToolCommand(std::string_view name);
+
+}  // namespace varnosk

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Writes the web page's index.html from the form description of the windows
+(resources/Unit1.ui), so that the page is laid out from the same data as the Qt and the Windows
+window.
+
+usage: generate_page.py FORM.ui TEMPLATE.html STYLE.css FONT.woff2 OUTPUT.html
+       generate_page.py --plain FORM.ui OUTPUT.html
+
+The form's client area is the element with id Form1, drawn inside a frame and a caption bar
+like the desktop's; each component is an element with the component's name as id, at the
+component's left, top, width and height in CSS pixels relative to Form1, with its text. A label
+with a buddy is the <label> of that field. A label whose text would run past its width in the
+page's font is drawn squeezed to fit (measured in FONT), as the Qt window does; the row of dashes
+is drawn as a dashed line, 3 pixels a dash, its text kept for screen readers. The diagram sits at
+the top-left corner of its area. STYLE is put into the page, so that it paints at once.
+
+With --plain it writes the benchmark's baseline instead: the same elements at the same places
+with the same texts, without script, style sheet or font.
+"""
+
+import html
+import os
+import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
+from read_form import FormError, read_form  # noqa: E402
+
+FONT_PIXELS = 11  # the window's character height
+DIAGRAM_TEXT = ("Triangle diagram: corner A at the lower left, B at the lower right, C at the "
+                "upper right; side a joins A and C, side b joins A and B, side c joins B and C.")
+
+
+def text_width(font, text):
+    """Advance width of `text` in CSS pixels at the window's character height; None when the font
+    lacks a character (the browser's fallback font draws it, and nothing is squeezed)."""
+    cmap = font.getBestCmap()
+    metrics = font["hmtx"]
+    units = 0
+    for char in text:
+        glyph = cmap.get(ord(char))
+        if glyph is None:
+            return None
+        units += metrics[glyph][0]
+    return units * FONT_PIXELS / font["head"].unitsPerEm
+
+
+def is_separator(component):
+    return component.kind == "label" and component.text and set(component.text) == {"-"}
+
+
+def place(component):
+    left, top, width, height = component.bounds
+    return f"left:{left}px;top:{top}px;width:{width}px;height:{height}px"
+
+
+def element(component, tab_index, squeeze=None):
+    name = component.name
+    text = html.escape(component.text)
+    # The first component in tab order has the focus at start.
+    focus = f'tabindex="{tab_index}"' + (" autofocus" if tab_index == 1 else "")
+    if component.kind == "edit":
+        return (f'<input id="{name}" class="edit" type="text" value="{text}" {focus} '
+                'spellcheck="false" autocomplete="off">')
+    if component.kind == "button":
+        return f'<button id="{name}" class="button" type="button" {focus}>{text}</button>'
+    if component.kind == "image":
+        return (f'<img id="{name}" class="image" src="{component.picture}.png" '
+                f'alt="{html.escape(DIAGRAM_TEXT)}">')
+    if is_separator(component):
+        return f'<div id="{name}" class="label separator" role="separator">{text}</div>'
+    inner = f'<span style="transform:scaleX({squeeze:.4f})">{text}</span>' if squeeze else text
+    if component.buddy:
+        return f'<label id="{name}" class="label" for="{component.buddy}">{inner}</label>'
+    return f'<div id="{name}" class="label">{inner}</div>'
+
+
+def squeezes(form, font_path):
+    from fontTools.ttLib import TTFont
+    font = TTFont(font_path)
+    found = {}
+    for component in form.components:
+        if component.kind == "label" and not is_separator(component):
+            width = text_width(font, component.text)
+            if width is not None and width > component.bounds[2]:
+                found[component.name] = component.bounds[2] / width
+    return found
+
+
+def placement_style(form):
+    rules = [f"#{c.name}{{{place(c)}}}" for c in form.components]
+    left, top, width, height = form.bounds
+    rules.append(f":root{{--outer-width:{width}px;--outer-height:{height}px}}")
+    return "\n".join(rules)
+
+
+def tab_indexes(form):
+    return {name: index + 1 for index, name in enumerate(form.tab_order)}
+
+
+def generate(ui_path, template_path, style_path, font_path, output_path):
+    form = read_form(ui_path)
+    squeezed = squeezes(form, font_path)
+    tabs = tab_indexes(form)
+    components = "\n".join(element(c, tabs.get(c.name), squeezed.get(c.name))
+                           for c in form.components)
+    with open(template_path) as template, open(style_path) as style:
+        page = template.read()
+        css = style.read()
+    page = (page.replace("@CAPTION@", html.escape(form.caption))
+                .replace("@STYLE@", css + placement_style(form))
+                .replace("@COMPONENTS@", components))
+    with open(output_path, "w") as out:
+        out.write(page)
+
+
+def generate_plain(ui_path, output_path):
+    form = read_form(ui_path)
+    tabs = tab_indexes(form)
+    lines = ["<!DOCTYPE html>", '<html lang="en">', "<head>", '<meta charset="utf-8">',
+             f"<title>{html.escape(form.caption)}</title>", "</head>",
+             '<body style="margin:0;background:#fff">',
+             '<div id="Form1" style="position:relative;width:439px;height:232px;'
+             'background:#d4d0c8;font:11px sans-serif">']
+    for component in form.components:
+        style = f"position:absolute;{place(component)};margin:0;padding:0;box-sizing:border-box"
+        lines.append(element(component, tabs.get(component.name))
+                     .replace(f'id="{component.name}"',
+                              f'id="{component.name}" style="{style}"', 1))
+    lines += ["</div>", "</body>", "</html>", ""]
+    with open(output_path, "w") as out:
+        out.write("\n".join(lines))
+
+
+def main(argv):
+    try:
+        if len(argv) == 4 and argv[1] == "--plain":
+            generate_plain(argv[2], argv[3])
+        elif len(argv) == 6:
+            generate(*argv[1:])
+        else:
+            print(__doc__.split("\n\n")[1], file=sys.stderr)
+            return 2
+    except (FormError, OSError, ValueError) as error:
+        print(f"generate_page.py: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
