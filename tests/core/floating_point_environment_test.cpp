@@ -20,7 +20,7 @@ class ForeignEnvironment : public ::testing::Test {
 };
 
 TEST_F(ForeignEnvironment, StartUpRoundsToNearest) {
-    if (std::fesetround(FE_UPWARD) != 0) {
+    if (std::fesetround(FE_UPWARD) != 0 || std::fegetround() != FE_UPWARD) {
         GTEST_SKIP() << "this machine rounds to nearest only (WebAssembly)";
     }
     EXPECT_FALSE(programFloatingPointEnvironmentHolds());
