@@ -2,13 +2,20 @@
 # Sets up a fresh Debian 12 machine, builds, and runs every test with ctest: first the normal
 # build, then the same tests with the extended format computed by our own software arithmetic
 # (checked against the x87), then under the address and undefined-behaviour sanitizers, then the
-# Windows programs and installer, cross-built with MinGW-w64 and tested under Wine.
+# Windows programs and installer, cross-built with MinGW-w64 and tested under Wine, then the
+# aarch64 programs, cross-built and tested under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh test
 
-for preset in default software-extended asan windows; do
+presets=(default software-extended asan windows aarch64)
+if [ "$(dpkg --print-architecture)" != amd64 ]; then
+    # Without an x87 the default build computes with the software type already, and the Windows
+    # and aarch64 builds are cross-built and tested on x86-64.
+    presets=(default asan)
+fi
+for preset in "${presets[@]}"; do
     echo "=== $preset build ==="
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"

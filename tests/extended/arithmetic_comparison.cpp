@@ -152,12 +152,6 @@ bool compareAll(const Options& options,
     return same;
 }
 
-void writeWord(std::FILE* file, std::uint64_t word, int bytes) {
-    for (int k = 0; k < bytes; ++k) {
-        std::fputc(static_cast<int>((word >> (8 * k)) & 0xFF), file);
-    }
-}
-
 std::uint64_t readWord(std::FILE* file, int bytes) {
     std::uint64_t word = 0;
     for (int k = 0; k < bytes; ++k) {
@@ -172,6 +166,12 @@ std::uint64_t readWord(std::FILE* file, int bytes) {
 }
 
 #if VARNOSK_HAS_X87_REFERENCE
+void writeWord(std::FILE* file, std::uint64_t word, int bytes) {
+    for (int k = 0; k < bytes; ++k) {
+        std::fputc(static_cast<int>((word >> (8 * k)) & 0xFF), file);
+    }
+}
+
 int compare(const Options& options) {
     useX87Reference();
     const bool same = compareAll(

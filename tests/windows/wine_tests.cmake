@@ -1,17 +1,6 @@
 # The tests of the Windows build run under Wine. Included by tests/CMakeLists.txt before any test
-# target exists: GoogleTest is built for Windows from Debian's sources (libgtest-dev), and every
-# test program started through add_test runs under the Wine session of the fixture `wine`
-# (tests/windows/CMakeLists.txt starts and stops it).
-set(VARNOSK_GOOGLETEST_SOURCE /usr/src/googletest
-    CACHE PATH "GoogleTest's sources, built for Windows with the tests")
-if(NOT EXISTS ${VARNOSK_GOOGLETEST_SOURCE}/CMakeLists.txt)
-    message(FATAL_ERROR "GoogleTest's sources are not at ${VARNOSK_GOOGLETEST_SOURCE}: install "
-                        "libgtest-dev (scripts/install-deps.sh test) or set VARNOSK_GOOGLETEST_SOURCE")
-endif()
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${VARNOSK_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-
+# target exists: every test program started through add_test runs under the Wine session of the
+# fixture `wine` (tests/windows/CMakeLists.txt starts and stops it).
 set(VARNOSK_WINE_SESSION ${CMAKE_BINARY_DIR}/wine-session CACHE INTERNAL "The tests' Wine session")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${VARNOSK_WINE_SESSION})
 

@@ -1,0 +1,22 @@
+# The build machine's own programs that a cross build's tests run beside the cross-built ones,
+# from a nested build with the build machine's compiler (tests/host/CMakeLists.txt). Sets
+#   VARNOSK_HOST_CALC                 its varnosk-calc (x87 arithmetic on x86-64)
+#   VARNOSK_HOST_CASE_WRITER          the writer of the calc comparison's cases
+#   VARNOSK_HOST_ARITHMETIC_COMPARISON  the x87 recorder of tests/extended
+#   VARNOSK_HOST_COMPARE_CALC         the script that compares two varnosk-calc line for line
+include_guard(GLOBAL)
+include(ExternalProject)
+
+set(host_tools ${CMAKE_BINARY_DIR}/host)
+ExternalProject_Add(varnosk_host_tools
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${host_tools}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DVARNOSK_BUILD_WINDOW=OFF -DVARNOSK_BUILD_TESTS=OFF
+               -DVARNOSK_TEST_HOST_TOOLS=ON
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+
+set(VARNOSK_HOST_CALC ${host_tools}/cli/varnosk-calc)
+set(VARNOSK_HOST_CASE_WRITER ${host_tools}/tests/host/write_calc_cases)
+set(VARNOSK_HOST_ARITHMETIC_COMPARISON ${host_tools}/tests/host/extended/arithmetic_comparison)
+set(VARNOSK_HOST_COMPARE_CALC ${CMAKE_CURRENT_LIST_DIR}/compare_calc.py)
