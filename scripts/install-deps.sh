@@ -14,10 +14,17 @@ windows_test_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64 fonts-wine li
 # page's font is cut from and what cuts it; the page's tests drive Chromium.
 web_packages=(emscripten node-acorn fonts-liberation2 python3-fonttools python3-brotli)
 web_test_packages=(chromium chromium-driver python3-selenium)
+# The aarch64 build: Debian's cross compiler and libraries, its tests under qemu-user.
+aarch64_test_packages=(g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
+                       qemu-user)
 test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
                x11-utils xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
-               lintian appstream desktop-file-utils groff-base man-db "${windows_test_packages[@]}"
-               "${web_packages[@]}" "${web_test_packages[@]}")
+               lintian appstream desktop-file-utils groff-base man-db "${web_packages[@]}"
+               "${web_test_packages[@]}")
+# The Windows and aarch64 builds are cross-built and tested on x86-64 machines only (test.sh).
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+    test_packages+=("${windows_test_packages[@]}" "${aarch64_test_packages[@]}")
+fi
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;

@@ -157,7 +157,15 @@ ExtendedBits CaseGenerator::operand() {
     if (chance(8)) {
         return special();
     }
-    return withExponent(exponent(), significand(), chance(50));
+    const bool negative = chance(50);
+    const std::uint64_t bits = significand();
+    return withExponent(exponent(), bits, negative);
+}
+
+// A random significand and sign at the given exponent.
+ExtendedBits CaseGenerator::withSignificand(int exponent) {
+    const bool negative = chance(50);
+    return withExponent(exponent, significand(), negative);
 }
 
 // The biased exponent of a result at the top of the range (where it may overflow) or below the
@@ -207,14 +215,18 @@ Case CaseGenerator::addition(bool subtract) {
             constexpr int gaps[] = {0, 1, 2, 31, 62, 63, 64, 65, 66, 127, 128, 129};
             const int gap = gaps[below(std::size(gaps))];
             const int exponent = c.a.signAndExponent & extendedExponentMask;
-            c.b = withExponent(exponent - gap, significand(), chance(50));
+            const bool negative = chance(50);
+            c.b = withExponent(exponent - gap, significand(), negative);
             break;
         }
-        case 3:  // near overflow
-            c.a = withExponent(largestExponent - static_cast<int>(below(2)), significand(), false);
-            c.b = withExponent(largestExponent - static_cast<int>(below(70)), significand(),
-                               chance(20));
+        case 3: {  // near overflow
+            const std::uint64_t bitsA = significand();
+            c.a = withExponent(largestExponent - static_cast<int>(below(2)), bitsA, false);
+            const bool negativeB = chance(20);
+            const std::uint64_t bitsB = significand();
+            c.b = withExponent(largestExponent - static_cast<int>(below(70)), bitsB, negativeB);
             break;
+        }
         default:
             c.b = operand();
             break;
@@ -236,17 +248,19 @@ Case CaseGenerator::multiplication() {
             if (chance(50)) {
                 b += chance(50) ? 1 : allOnes;
             }
+            const bool negativeA = chance(50);
             c.a = withExponent(bias - 40 + static_cast<int>(below(80)),
-                               integerBit | (std::uint64_t{1} << j), chance(50));
-            c.b = withExponent(bias - 40 + static_cast<int>(below(80)), b, chance(50));
+                               integerBit | (std::uint64_t{1} << j), negativeA);
+            const bool negativeB = chance(50);
+            c.b = withExponent(bias - 40 + static_cast<int>(below(80)), b, negativeB);
             break;
         }
         case 1: {  // a product near the top of the range or below the normal range
             const int target = extremeExponent();
             const int exponentA = 1 + static_cast<int>(below(largestExponent));
             const int exponentB = std::clamp(target - exponentA + bias, 1, largestExponent);
-            c.a = withExponent(exponentA, significand(), chance(50));
-            c.b = withExponent(exponentB, significand(), chance(50));
+            c.a = withSignificand(exponentA);
+            c.b = withSignificand(exponentB);
             break;
         }
         default:
@@ -270,16 +284,18 @@ Case CaseGenerator::division() {
             const bool large = (scaled >> 127) != 0;
             const std::uint64_t a =
                 static_cast<std::uint64_t>(large ? scaled >> 64 : scaled >> 63) + below(3) - 1;
-            c.a = withExponent(bias - 40 + static_cast<int>(below(80)), a, chance(50));
-            c.b = withExponent(bias - 40 + static_cast<int>(below(80)), b, chance(50));
+            const bool negativeA = chance(50);
+            c.a = withExponent(bias - 40 + static_cast<int>(below(80)), a, negativeA);
+            const bool negativeB = chance(50);
+            c.b = withExponent(bias - 40 + static_cast<int>(below(80)), b, negativeB);
             break;
         }
         case 1: {  // a quotient near the top of the range or below the normal range
             const int target = extremeExponent();
             const int exponentB = 1 + static_cast<int>(below(largestExponent));
             const int exponentA = std::clamp(target + exponentB - bias, 1, largestExponent);
-            c.a = withExponent(exponentA, significand(), chance(50));
-            c.b = withExponent(exponentB, significand(), chance(50));
+            c.a = withSignificand(exponentA);
+            c.b = withSignificand(exponentB);
             break;
         }
         default:

@@ -48,6 +48,10 @@ struct Case {
 // significand, or an ordering (-1, 0, 1, 2 for unordered) in the significand.
 using Result = ExtendedBits;
 
+// The same seed gives the same cases on every build, since results recorded on one machine are
+// checked on another: each random draw is a statement of its own, never one of several in a
+// call's arguments, whose order of evaluation is the compiler's (GCC takes them right to left on
+// x86-64 and left to right on aarch64).
 class CaseGenerator {
   public:
     explicit CaseGenerator(std::uint64_t seed) : random_(seed) {}
@@ -64,6 +68,7 @@ class CaseGenerator {
     ExtendedBits special();
     ExtendedBits operand();
     ExtendedBits withExponent(int exponent, std::uint64_t significand, bool negative);
+    ExtendedBits withSignificand(int exponent);
     ExtendedBits near(ExtendedBits x);
     int extremeExponent();
 

@@ -57,7 +57,10 @@ std::optional<std::string> errorMessage(std::string_view result, cli::LineFormat
 std::string headerOf(const ToolCommand& tool) {
     std::string header;
     for (std::string_view column : tool.results) {
-        header += (header.empty() ? "" : ",") + std::string(column);
+        if (!header.empty()) {
+            header += ',';
+        }
+        header += column;
     }
     return header;
 }

@@ -1,8 +1,11 @@
-# What the tests of a cross build (Windows, web) run on the build machine itself: the Linux
-# varnosk-calc that the cross-built command is compared with, and the writer of the comparison's
-# cases, from a nested build with the host's compiler. Gives VARNOSK_HOST_CALC and
-# VARNOSK_HOST_CASE_WRITER, built by the target varnosk_host_tools.
+# The build machine's own programs that a cross build's tests run beside the cross-built ones,
+# from a nested build with the build machine's compiler (tests/host/CMakeLists.txt). Sets
+#   VARNOSK_HOST_CALC                 its varnosk-calc (x87 arithmetic on x86-64)
+#   VARNOSK_HOST_CASE_WRITER          the writer of the calc comparison's cases
+#   VARNOSK_HOST_ARITHMETIC_COMPARISON  the x87 recorder of tests/extended
+include_guard(GLOBAL)
 include(ExternalProject)
+
 set(host_tools ${CMAKE_BINARY_DIR}/host)
 ExternalProject_Add(varnosk_host_tools
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -11,5 +14,7 @@ ExternalProject_Add(varnosk_host_tools
                -DVARNOSK_TEST_HOST_TOOLS=ON
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
+
 set(VARNOSK_HOST_CALC ${host_tools}/cli/varnosk-calc)
 set(VARNOSK_HOST_CASE_WRITER ${host_tools}/tests/host/write_calc_cases)
+set(VARNOSK_HOST_ARITHMETIC_COMPARISON ${host_tools}/tests/host/extended/arithmetic_comparison)

@@ -124,8 +124,23 @@ TEST(BadInput, TenMegabyteLinesAreRejectedWithoutBeingKept) {
               "line 4: line is longer than 1048576 bytes\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.inputBytes, 2 * tenMegabytes + 2 * (gpsExample.size() + 1) + 1);
-    if (!instrumented) {
-        // The reader keeps at most one line's worth of text: a megabyte, not ten.
+    // The reader keeps at most one line's worth of text: a megabyte, not ten.
+    if (emulated) {
+        // The same headroom over a run of short lines as 8 MB gives the program alone. That run
+        // lasts long enough to be sampled at its peak, which a run of one line may end before.
+        const StreamedRun shortLines = runStreamed(
+            {calc, "gps"}, {},
+            [sent = 0](std::string& chunk) mutable {
+                while (chunk.size() < 65536) {
+                    chunk += gpsExample + '\n';
+                }
+                return ++sent <= 4;
+            },
+            [](std::string_view) {}, [](std::string_view) {});
+        EXPECT_EQ(shortLines.exitCode, 0);
+        EXPECT_LT(run.peakMemoryKiB, shortLines.peakMemoryKiB + 5 * 1024)
+            << "short lines: " << shortLines.peakMemoryKiB << " KiB";
+    } else if (!instrumented) {
         EXPECT_LT(run.peakMemoryKiB, 8 * 1024);
     }
 }

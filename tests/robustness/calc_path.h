@@ -20,4 +20,13 @@ inline constexpr bool instrumented = false;
 inline constexpr bool instrumented = false;
 #endif
 
+// A cross build's tests start varnosk-calc through its emulator (qemu-user), whose own memory (its
+// code and its cache of translated code) is part of the peak that the kernel reports: some 17 MB
+// before the program has read a line, where the program alone takes 3 MB.
+#if defined(VARNOSK_CALC_EMULATED)
+inline constexpr bool emulated = true;
+#else
+inline constexpr bool emulated = false;
+#endif
+
 }  // namespace varnosk::testing

@@ -118,9 +118,9 @@ Streamed streamBlocks(unsigned long long bytes) {
 }
 
 TEST(LargeStream, EveryLineIsAnsweredInOrderInConstantMemory) {
-    // The sanitizers make the command several times slower: a shorter stream keeps the test
-    // quick and still many times the small one.
-    const unsigned long long largeBytes = (instrumented ? 8ull : 20ull) << 20;
+    // The sanitizers and the emulator make the command several times slower: a shorter stream
+    // keeps the test quick and still many times the small one.
+    const unsigned long long largeBytes = (instrumented || emulated ? 8ull : 20ull) << 20;
     const Streamed small = streamBlocks(1 << 20);
     const Streamed large = streamBlocks(largeBytes);
 
@@ -142,7 +142,7 @@ TEST(LargeStream, EveryLineIsAnsweredInOrderInConstantMemory) {
     // Many times the input, the same memory: within a megabyte of the small run.
     EXPECT_LE(large.run.peakMemoryKiB, small.run.peakMemoryKiB + 1024)
         << "small run " << small.run.peakMemoryKiB << " KiB";
-    if (!instrumented) {
+    if (!instrumented && !emulated) {
         EXPECT_LT(large.run.peakMemoryKiB, 16 * 1024);
     }
     std::printf("peak memory: %ld KiB for %llu bytes, %ld KiB for %llu bytes\n",

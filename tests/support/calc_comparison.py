@@ -1,6 +1,6 @@
 """A cross-built varnosk-calc against the Linux one, line for line: what the Windows program under
-Wine (tests/windows/compare_calc.py) and the Node program (tests/web/compare_node_calc.py) are
-held to.
+Wine (tests/windows/compare_calc.py), the Node program and a program of another processor under
+its emulator (compare_same_calc.py) are held to.
 
 Both programs get the same input: the reference comparison's seeded cases, which the case writer
 puts into batch files (one a tool and decimal separator), and a set of command lines and batch
