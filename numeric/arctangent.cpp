@@ -184,8 +184,8 @@ WideApproximation arctangentFastApproximation(double x) {
         // pi/2 - atan v on Q1.127 words.
         const int shift = -a.exponent;  // 10 or more
         const Wide small = shift < 128 ? a.mantissa >> shift : 0;
-        return normalizedApproximation(tables::halfPiFixed - small, 127, (a.error >> shift) + 2,
-                                       negative);
+        const Wide smallError = shift < 128 ? a.error >> shift : 0;
+        return normalizedApproximation(tables::halfPiFixed - small, 127, smallError + 2, negative);
     }
     const FixedValue a = seriesAtTablePoint(v);
     if (!beyondOne) {

@@ -1,5 +1,6 @@
-# GoogleTest for a cross build: Debian's libgtest-dev installs libraries for the build machine
-# only, and its sources in /usr/src/googletest, which are built here with the target's compiler.
+# GoogleTest for a cross build (Windows, aarch64, WebAssembly): Debian's libgtest-dev installs
+# libraries for the build machine only, and its sources in /usr/src/googletest, which are built
+# here with the target's compiler.
 # Defines GTest::gtest and GTest::gtest_main as find_package(GTest) does.
 set(VARNOSK_GOOGLETEST_SOURCE /usr/src/googletest
     CACHE PATH "GoogleTest's sources, built for the target with the tests")
