@@ -28,7 +28,8 @@ TEST(Constants, HaveTheirExactBits) {
     EXPECT_EQ(oneOver180, one / 180);
     EXPECT_EQ(oneOverPiOfDistance, one / static_cast<extended>(piOfDistance));
     EXPECT_EQ(oneOverPiOfConversion, one / static_cast<extended>(piOfConversion));
-    EXPECT_NEAR(static_cast<double>(oneOverPiOfConversion), 0.318309886183789964, 1e-18);
+    // The reciprocal of the double, not of pi (whose nearest is 3FFD A2F9836E4E44152A).
+    EXPECT_EQ(bitsOf(oneOverPiOfConversion), "3FFD A2F9836E4E43AF33");
 }
 
 TEST(Store, RoundsToNearestAndOverflowsOnlyBeyondTheDoubleRange) {
