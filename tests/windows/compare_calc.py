@@ -51,6 +51,14 @@ FIXED_RUNS = [
      b"lat1,lon1,lat2,lon2\r\n22.53458,113.920587,22.5246,113.92195167\r\n\"1\",x,3,4\r\n"),
 ]
 
+# The same under a comma as decimal separator: CSV as spreadsheets write it there.
+FIXED_COMMA_RUNS = [
+    ("batch of semicolon-separated values", ["gps"],
+     b"lat1;lon1;lat2;lon2\r\n22,53458;113,920587;22,5246;113,92195167\r\n1;x;3;4\r\n"),
+    ("batch of comma-separated values, numbers quoted", ["triangle"],
+     b'a,b,A\r\n"200","180,5",10\r\n"2,9","3,3","90"\r\n'),
+]
+
 
 # The help text's sentences that differ on purpose (cli/help_notes*.cpp): Linux's, Windows'.
 HELP_DIFFERENCES = [
@@ -157,6 +165,7 @@ def main():
             runs.append((name, [tool], os.path.join(work, name + ".txt"),
                          comma if separator == "comma" else point))
     fixed = [(name, argv, stdin_bytes, point) for name, argv, stdin_bytes in FIXED_RUNS]
+    fixed += [(name, argv, stdin_bytes, comma) for name, argv, stdin_bytes in FIXED_COMMA_RUNS]
     fixed.append(("a decimal symbol of two characters", ["triangle", "200.5", "180", "10"], None,
                   (point[0], "::")))
     for number, (name, argv, stdin_bytes, separators) in enumerate(fixed):
