@@ -12,7 +12,7 @@ windows_test_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64 fonts-wine li
 # The sanitizer preset builds with Clang; its sanitizer runtimes are only a recommendation of it.
 clang_test_packages=(clang libclang-rt-14-dev)
 test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
-               x11-utils xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
+               x11-utils wmctrl xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
                lintian appstream desktop-file-utils groff-base man-db "${windows_test_packages[@]}"
                "${clang_test_packages[@]}")
 
