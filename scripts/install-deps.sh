@@ -11,10 +11,13 @@ windows_test_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64 fonts-wine li
                        libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1)
 # The sanitizer preset builds with Clang; its sanitizer runtimes are only a recommendation of it.
 clang_test_packages=(clang libclang-rt-14-dev)
+# The window tests run in DejaVu Sans alone and again beside Liberation Sans, which most desktops
+# have and the window prefers.
+font_test_packages=(fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
                x11-utils wmctrl xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
                lintian appstream desktop-file-utils groff-base man-db "${windows_test_packages[@]}"
-               "${clang_test_packages[@]}")
+               "${clang_test_packages[@]}" "${font_test_packages[@]}")
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;
