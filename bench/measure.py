@@ -372,7 +372,7 @@ def main():
         if "throughput" in only:
             throughput(build, args.rounds, directory)
         if "startup" in only:
-            startup(build, max(3 * args.rounds, 15))  # the first frame is the noisiest figure
+            startup(build, max(3 * args.rounds, 45))  # a start-up is short: many rounds
         if "latency" in only:
             latency(build, args.rounds)
     table(args.markdown)
