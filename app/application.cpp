@@ -1,10 +1,12 @@
 #include "application.h"
 
-#include <QIcon>
+#include <QScreen>
 #include <QWidget>
 #include <string>
 
+#include "pictures.h"
 #include "program_names.h"
+#include "window_font.h"
 
 namespace {
 
@@ -17,14 +19,6 @@ int& withPlatformSettings(int& argc) {
     return argc;
 }
 
-QIcon applicationIcon() {
-    QIcon icon;
-    for (const char* picture : {":/varnosk-16.xpm", ":/varnosk-32.xpm", ":/varnosk-48.xpm"}) {
-        icon.addFile(QString::fromLatin1(picture));
-    }
-    return icon;
-}
-
 }  // namespace
 
 Application::Application(int& argc, char** argv, std::unique_ptr<MessageBoxes> boxes)
@@ -35,6 +29,11 @@ Application::Application(int& argc, char** argv, std::unique_ptr<MessageBoxes> b
       domainErrorHook_([this](const std::string& text) {
           boxes_->showDomainErrorBox(programFileName_, QString::fromStdString(text));
       }) {
+    // The whole program speaks in the window's font at the screen's density, its boxes too, as
+    // a system's dialogs share its dialog font. With Qt's default font as well, every text laid
+    // out in the window would have that font looked up and loaded beside its own.
+    const QScreen* display = primaryScreen();
+    setFont(windowFontAt(display ? qRound(display->logicalDotsPerInchY()) : designDensity));
     setApplicationName(title_);
     // Wayland matches the window to its desktop entry by this id; X11 by the entry's WM class.
     setDesktopFileName(QStringLiteral("io.github.varnosk.varnosk"));

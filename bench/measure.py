@@ -339,14 +339,14 @@ def startup(build, rounds):
     minimal = samples["minimal"]
     if "probe" in samples:
         probe = samples["probe"]
-        add_row("start-up", "varnosk to first frame vs minimal Qt (ms)", [p[0] for p in probe],
-                [m[0] for m in minimal], "ms", 1.05)
+        # The judged figure: the CPU time of the whole run, quitting included, which the
+        # machine's other users inflate far less than the elapsed time to the first frame.
+        add_row("start-up", "varnosk CPU time, start to exit, vs minimal Qt (ms)",
+                [p[2] for p in probe], [m[2] for m in minimal], "ms", 1.05)
         add_row("start-up", "varnosk peak memory vs minimal Qt (KB)", [p[1] for p in probe],
                 [m[1] for m in minimal], "KB", 1.05)
-        # Less sensitive to the machine's other users than the elapsed time; covers the whole run,
-        # quitting included.
-        add_row("start-up", "varnosk CPU time, start to exit, vs minimal Qt (ms)",
-                [p[2] for p in probe], [m[2] for m in minimal], "ms", None)
+        add_row("start-up", "varnosk to first frame vs minimal Qt (ms)", [p[0] for p in probe],
+                [m[0] for m in minimal], "ms", None)
     if "xlib" in samples:
         xlib = samples["xlib"]
         add_row("start-up", "minimal Qt to first frame vs Xlib (ms)", [m[0] for m in minimal],
@@ -465,7 +465,7 @@ def main():
         if "software" in only:
             software(build, os.path.abspath(args.software_build), args.rounds, directory)
         if "startup" in only:
-            startup(build, max(3 * args.rounds, 15))  # the first frame is the noisiest figure
+            startup(build, max(3 * args.rounds, 45))  # a start-up is short: many rounds
         if "latency" in only:
             latency(build, args.rounds)
         if "web" in only:

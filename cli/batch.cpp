@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,18 +29,21 @@ bool isNumber(std::string_view text, char decimalSeparator) {
     }
 }
 
-// A comma-separated line of names, such as "lat1,lon1,lat2,lon2": no field is a number and
-// some field is more than blanks. A line with a mistyped number still has numbers in it and is
-// reported as the case it is meant to be.
-bool isHeader(std::string_view line, char decimalSeparator, std::string& scratch) {
+// A separated line of names, such as "lat1,lon1,lat2,lon2": no field is a number and some field
+// is more than blanks. A line with a mistyped number still has numbers in it and is reported as
+// the case it is meant to be, and so is a line of numbers with the other decimal mark, such as
+// 22.5,113.9 under a comma locale: taken for a header, its case would vanish without an error.
+bool isHeader(std::string_view line, LineFormat format, char decimalSeparator,
+              std::string& scratch) {
     bool named = false;
     bool numbers = false;
     scratch.clear();
     scratch.reserve(line.size());
-    forEachCommaField(line, [&](std::string_view field) {
+    forEachSeparatedField(line, fieldSeparatorOf(format), [&](std::string_view field) {
         const std::string_view text = unquotedField(field, scratch);
         named = named || text.find_first_not_of(' ') != std::string_view::npos;
-        numbers = numbers || isNumber(text, decimalSeparator);
+        numbers = numbers || isNumber(text, decimalSeparator) || isNumber(text, '.') ||
+                  isNumber(text, ',');
     });
     return named && !numbers;
 }
@@ -72,10 +76,9 @@ class BatchRun {
             fail("line is longer than " + std::to_string(LineReader::defaultMaxLength) + " bytes");
         } else if (text.empty() || text.front() == '#') {
             out_.append(text);
-        } else if (!casesSeen_ && formatOf(text, separator_) == LineFormat::commaSeparated &&
-                   isHeader(text, separator_, unquoted_)) {
+        } else if (const std::optional<LineFormat> header = headerFormat(text)) {
             casesSeen_ = true;
-            format_ = LineFormat::commaSeparated;
+            format_ = *header;
             appendHeader();
         } else {
             casesSeen_ = true;
@@ -93,17 +96,27 @@ class BatchRun {
     }
 
   private:
-    static char fieldSeparatorOf(LineFormat format) {
-        return format == LineFormat::commaSeparated ? ',' : '\t';
+    // The format of `text` if it is a header: a line of names before the first case.
+    std::optional<LineFormat> headerFormat(std::string_view text) {
+        if (casesSeen_) {
+            return std::nullopt;
+        }
+        const LineFormat format = headerFormatOf(text, separator_);
+        if (format == LineFormat::blankSeparated ||
+            !isHeader(text, format, separator_, unquoted_)) {
+            return std::nullopt;
+        }
+        return format;
     }
 
     void appendHeader() {
+        const char fieldSeparator = fieldSeparatorOf(format_);
         bool first = true;
         for (std::string_view column : tool_.results) {
             if (!first) {
-                out_ += ',';
+                out_ += fieldSeparator;
             }
-            out_.append(column);
+            appendField(out_, column, fieldSeparator);
             first = false;
         }
     }
@@ -113,37 +126,55 @@ class BatchRun {
         format_ = fields.format;
         if (fields.count != tool_.operands.size()) {
             // Named, because a decimal comma under a "." locale splits a line there.
-            const char* kind =
-                format_ == LineFormat::commaSeparated ? " comma-separated fields (" : " fields (";
-            fail("expected " + std::to_string(tool_.operands.size()) + kind + operandList(tool_) +
-                 "), found " + std::to_string(fields.count));
+            fail("expected " + std::to_string(tool_.operands.size()) + kindOfFields(format_) +
+                 operandList(tool_) + "), found " + std::to_string(fields.count));
             return;
         }
+        const std::span operands(fields.items.data(), fields.count);
+        const char fieldSeparator = fieldSeparatorOf(format_);
+        ResultTexts results;
         try {
-            runToolCommand(tool_, std::span(fields.items.data(), fields.count), separator_)
-                .appendTo(out_, fieldSeparatorOf(format_));
+            results = runToolCommand(tool_, operands, separator_);
         } catch (const Exception& failure) {
             fail(errorBoxText(failure.message()));
+            return;
+        }
+        if (fieldSeparator != separator_) {
+            results.appendTo(out_, fieldSeparator);
+            return;
+        }
+        // Comma-separated under a comma locale: each result holds the separator and is quoted.
+        for (std::size_t k = 0; k < results.size(); ++k) {
+            if (k > 0) {
+                out_ += fieldSeparator;
+            }
+            appendField(out_, results[k], fieldSeparator);
         }
     }
 
-    // In a comma-separated line the message is one quoted field, so that the output stays
-    // a table that a spreadsheet reads: it may hold commas and quotes of its own.
+    static const char* kindOfFields(LineFormat format) {
+        switch (format) {
+            case LineFormat::commaSeparated:
+                return " comma-separated fields (";
+            case LineFormat::semicolonSeparated:
+                return " semicolon-separated fields (";
+            case LineFormat::blankSeparated:
+                break;
+        }
+        return " fields (";
+    }
+
+    // In a separated line the message is one quoted field, so that the output stays a table
+    // that a spreadsheet reads: it may hold separators and quotes of its own.
     void fail(const std::string& message) {
         ok_ = false;
         out_ += "ERROR";
-        if (format_ == LineFormat::commaSeparated) {
-            out_ += ",\"";
-            for (char c : message) {
-                out_ += c;
-                if (c == '"') {
-                    out_ += '"';
-                }
-            }
-            out_ += '"';
-        } else {
+        if (format_ == LineFormat::blankSeparated) {
             out_ += '\t';
             out_ += message;
+        } else {
+            out_ += fieldSeparatorOf(format_);
+            appendQuoted(out_, message);
         }
         report(message);
     }

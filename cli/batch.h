@@ -1,14 +1,15 @@
 #pragma once
 // Batch mode: one case a line in, one line out, in order.
 //
-// Fields are separated by tabs, by runs of spaces, or by commas (batch_fields.h says which). A
-// line that computes gives its results, tab-separated; one that fails gives "ERROR", a tab and
-// the message as an error box would show it. A comma-separated line answers in commas, its
-// error message as one quoted field: ERROR,"message". When the first line that holds fields is
-// a comma-separated header (no field a number), it gives the names of the result columns
-// instead, so that a CSV file in gives a CSV file out. Empty lines and lines starting with "#"
-// are copied unchanged, and a UTF-8 byte-order mark at the start is dropped. Each failure and
-// each domain-error report also goes to `errors` as "line N: message".
+// Fields are separated by tabs, by runs of spaces, by commas or by semicolons (batch_fields.h
+// says which). A line that computes gives its results, tab-separated; one that fails gives
+// "ERROR", a tab and the message as an error box would show it. A comma- or semicolon-separated
+// line answers with the same separator, a result that holds it in quotes (a decimal comma in a
+// comma-separated line), and its error message as one quoted field: ERROR,"message". When the
+// first line that holds fields is a separated header (no field a number), it gives the names of
+// the result columns instead, so that a CSV file in gives a CSV file out. Empty lines and lines
+// starting with "#" are copied unchanged, and a UTF-8 byte-order mark at the start is dropped.
+// Each failure and each domain-error report also goes to `errors` as "line N: message".
 
 #include <cstdio>
 

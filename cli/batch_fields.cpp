@@ -45,12 +45,50 @@ bool quotesArePaired(std::string_view inner) {
     return true;
 }
 
+bool holdsOutsideQuotes(std::string_view line, char wanted) {
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == wanted && !quoted) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 LineFormat formatOf(std::string_view line, char decimalSeparator) {
-    return decimalSeparator != ',' && line.find(',') != std::string_view::npos
-               ? LineFormat::commaSeparated
-               : LineFormat::blankSeparated;
+    const bool commas = line.find(',') != std::string_view::npos;
+    if (decimalSeparator != ',') {
+        return commas ? LineFormat::commaSeparated : LineFormat::blankSeparated;
+    }
+    if (holdsOutsideQuotes(line, ';')) {
+        return LineFormat::semicolonSeparated;
+    }
+    return line.find('"') != std::string_view::npos ? LineFormat::commaSeparated
+                                                    : LineFormat::blankSeparated;
+}
+
+LineFormat headerFormatOf(std::string_view line, char decimalSeparator) {
+    const LineFormat format = formatOf(line, decimalSeparator);
+    if (format == LineFormat::blankSeparated && line.find(',') != std::string_view::npos) {
+        return LineFormat::commaSeparated;
+    }
+    return format;
+}
+
+char fieldSeparatorOf(LineFormat format) {
+    switch (format) {
+        case LineFormat::commaSeparated:
+            return ',';
+        case LineFormat::semicolonSeparated:
+            return ';';
+        case LineFormat::blankSeparated:
+            break;
+    }
+    return '\t';
 }
 
 std::string_view unquotedField(std::string_view field, std::string& unquoted) {
@@ -80,11 +118,11 @@ std::string_view unquotedField(std::string_view field, std::string& unquoted) {
 Fields splitFields(std::string_view line, char decimalSeparator, std::string& unquoted) {
     Fields fields;
     fields.format = formatOf(line, decimalSeparator);
-    if (fields.format == LineFormat::commaSeparated) {
+    if (fields.format != LineFormat::blankSeparated) {
         // Unquoting only shortens a field, so this never reallocates under the views it gave.
         unquoted.clear();
         unquoted.reserve(line.size());
-        forEachCommaField(line, [&](std::string_view field) {
+        forEachSeparatedField(line, fieldSeparatorOf(fields.format), [&](std::string_view field) {
             add(fields, fields.count < maxFields ? unquotedField(field, unquoted) : field);
         });
     } else if (line.find('\t') != std::string_view::npos) {
@@ -93,6 +131,27 @@ Fields splitFields(std::string_view line, char decimalSeparator, std::string& un
         splitOnSpaces(line, fields);
     }
     return fields;
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        out += c;
+        if (c == '"') {
+            out += '"';
+        }
+    }
+    out += '"';
+}
+
+void appendField(std::string& out, std::string_view text, char separator) {
+    const char needQuotes[] = {separator, '"', '\r', '\n'};
+    if (text.find_first_of(std::string_view(needQuotes, sizeof needQuotes)) !=
+        std::string_view::npos) {
+        appendQuoted(out, text);
+    } else {
+        out.append(text);
+    }
 }
 
 }  // namespace varnosk::cli

@@ -57,10 +57,14 @@ std::string usage() {
     text +=
         "\n"
         "\n"
-        "Where the decimal separator is not a comma, a line with commas is comma-separated (CSV):\n"
-        "blanks around fields and \"quoted\" fields are allowed, and it is answered in commas,\n"
-        "a failure as ERROR,\"message\". A first line of names such as lat1,lon1,lat2,lon2 gives\n"
-        "the names of the result columns: distance_m,bearing_deg or c,angle_B,angle_C.\n"
+        "CSV lines are read as spreadsheets write them in the locale, and each is answered with\n"
+        "its own separator. Where the decimal separator is not a comma, a line with commas is\n"
+        "comma-separated. Where it is a comma, a line with semicolons is semicolon-separated, and\n"
+        "a line with quotes is comma-separated, its numbers quoted: \"22,5\",\"113,9\". Blanks\n"
+        "around fields and \"quoted\" fields are allowed, a result that holds the separator is\n"
+        "quoted, and a failure gives ERROR,\"message\". A first line of names such as\n"
+        "lat1,lon1,lat2,lon2 gives the names of the result columns: distance_m,bearing_deg or\n"
+        "c,angle_B,angle_C.\n"
         "\n"
         "Exit status: 0 when every case computed, 1 when one failed, 2 for a wrong command line.\n";
     if (const std::string_view further = varnosk::cli::furtherReadingNote(); !further.empty()) {

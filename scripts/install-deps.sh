@@ -17,10 +17,15 @@ web_test_packages=(chromium chromium-driver python3-selenium)
 # The aarch64 build: Debian's cross compiler and libraries, its tests under qemu-user.
 aarch64_test_packages=(g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
                        qemu-user)
+# The sanitizer preset builds with Clang; its sanitizer runtimes are only a recommendation of it.
+clang_test_packages=(clang libclang-rt-14-dev)
+# The window tests run in DejaVu Sans alone and again beside Liberation Sans, which most desktops
+# have and the window prefers.
+font_test_packages=(fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
-               x11-utils xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
+               x11-utils wmctrl xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
                lintian appstream desktop-file-utils groff-base man-db "${web_packages[@]}"
-               "${web_test_packages[@]}")
+               "${web_test_packages[@]}" "${clang_test_packages[@]}" "${font_test_packages[@]}")
 # The Windows and aarch64 builds are cross-built and tested on x86-64 machines only (test.sh).
 if [ "$(dpkg --print-architecture)" = amd64 ]; then
     test_packages+=("${windows_test_packages[@]}" "${aarch64_test_packages[@]}")

@@ -19,15 +19,8 @@ constexpr QRect storedFrameGeometry(508, 219, 447, 259);
 
 }  // namespace
 
-// The pictures live in a resource file linked into a static library; naming its initialiser
-// keeps the linker from dropping it. Q_INIT_RESOURCE must be used outside any namespace.
-static void initialiseResources() {
-    Q_INIT_RESOURCE(resources);
-}
-
 TForm1::TForm1(ExceptionReporter& owner, QWidget* parent)
     : QWidget(parent), decimalSeparator_(decimalSeparatorOf(QLocale::system())) {
-    initialiseResources();
     setupUi(this);
 
     // The window and every label paint the button face; fields keep their own background.
@@ -155,8 +148,7 @@ void TForm1::fitOuterFrame() {
 // density, and when its text height changes every component moves and grows by the same ratio;
 // the outer size stays, so the window may need its scroll bars.
 void TForm1::rescaleForDensity(int density) {
-    const bool japanese = QLocale::system().language() == QLocale::Japanese;
-    const QFont font = windowFont(characterHeightAt(density, japanese));
+    const QFont font = windowFontAt(density);
     setFont(font);
     const int newTextHeight = textHeightOf(font);
     // The stand-in's own height at the design size plays the part of the stored 13.

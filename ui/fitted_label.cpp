@@ -13,16 +13,27 @@ bool isRunOfDashes(const QString& text) {
 }  // namespace
 
 qreal FittedLabel::textScale() const {
-    const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(text());
-    return textWidth > width() ? width() / textWidth : 1.0;
+    return fit().scale;
 }
 
 QVector<QRect> FittedLabel::dashes() const {
+    return fit().dashes;
+}
+
+const FittedLabel::Fit& FittedLabel::fit() const {
     const QString caption = text();
+    if (fit_.width == width() && fit_.font == font() && fit_.text == caption) {
+        return fit_;
+    }
+    fit_ = {caption, font(), width(), 1.0, {}};
+    const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(caption);
+    if (textWidth > width()) {
+        fit_.scale = width() / textWidth;
+    }
     const qsizetype count = caption.size();
     // Each dash needs a pixel of its own and one of background after it.
-    if (!isRunOfDashes(caption) || textScale() == 1.0 || width() < 2 * count) {
-        return {};
+    if (!isRunOfDashes(caption) || fit_.scale == 1.0 || width() < 2 * count) {
+        return fit_;
     }
     // The stroke lies where the font draws its hyphen, on whole pixels, at least one thick.
     QPainterPath outline;
@@ -30,27 +41,27 @@ QVector<QRect> FittedLabel::dashes() const {
     const QRectF hyphen = outline.boundingRect();
     const int thickness = qMax(1, qRound(hyphen.height()));
     const int top = qRound(hyphen.center().y() - thickness / 2.0);
-    QVector<QRect> strokes;
-    strokes.reserve(count);
+    fit_.dashes.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         const int left = static_cast<int>(i * width() / count);
         const int next = static_cast<int>((i + 1) * width() / count);
-        strokes.append(QRect(left, top, next - left - 1, thickness));
+        fit_.dashes.append(QRect(left, top, next - left - 1, thickness));
     }
-    return strokes;
+    return fit_;
 }
 
 void FittedLabel::paintEvent(QPaintEvent* event) {
-    const qreal scale = textScale();
+    const Fit& fitted = fit();
+    const qreal scale = fitted.scale;
     if (scale == 1.0 || !pixmap().isNull()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
-    const QVector<QRect> strokes = dashes();
-    if (!strokes.isEmpty()) {
-        for (const QRect& stroke : strokes) {
-            painter.fillRect(stroke, palette().color(foregroundRole()));
+    if (!fitted.dashes.isEmpty()) {
+        const QColor ink = palette().color(foregroundRole());
+        for (const QRect& stroke : fitted.dashes) {
+            painter.fillRect(stroke, ink);
         }
         return;
     }

@@ -14,8 +14,10 @@
 // pixels apart across its 414. The text itself stays, for screen readers and for anyone who
 // reads the label.
 
+#include <QFont>
 #include <QLabel>
 #include <QRect>
+#include <QString>
 #include <QVector>
 
 class FittedLabel : public QLabel {
@@ -33,4 +35,19 @@ class FittedLabel : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // How the text is drawn in the label's font and width, worked out again only when one of
+    // the three changes: measuring 138 dashes and the hyphen's outline took more of the first
+    // frame than drawing them.
+    struct Fit {
+        QString text;
+        QFont font;
+        int width = -1;
+        qreal scale = 1.0;
+        QVector<QRect> dashes;
+    };
+    const Fit& fit() const;
+
+    mutable Fit fit_;
 };

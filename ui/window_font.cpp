@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QStringList>
 #include <cmath>
 
@@ -15,10 +16,23 @@ const QStringList& standInFamilies() {
     return families;
 }
 
+// A family of the font database, without the " [foundry]" that tells apart families of the
+// same name from several foundries.
+QStringView familyNameOf(const QString& entry) {
+    const qsizetype foundry = entry.indexOf(QLatin1String(" ["));
+    return QStringView(entry).left(foundry < 0 ? entry.size() : foundry);
+}
+
+// The first of the stand-ins that is installed, by the font's own family name. Asking
+// QFontDatabase::hasFamily instead has fontconfig resolve each name as an alias, which took
+// more of the start-up than everything else the choice does.
 QString installedStandIn() {
+    const QStringList installed = QFontDatabase::families();
     for (const QString& family : standInFamilies()) {
-        if (QFontDatabase::hasFamily(family)) {
-            return family;
+        for (const QString& entry : installed) {
+            if (familyNameOf(entry).compare(family, Qt::CaseInsensitive) == 0) {
+                return family;
+            }
         }
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -53,6 +67,11 @@ int characterHeightAt(int density, bool japaneseDefault) {
         return designCharacterHeight;
     }
     return scaleCoordinate(designCharacterHeight, density, designDensity);
+}
+
+QFont windowFontAt(int density) {
+    const bool japanese = QLocale::system().language() == QLocale::Japanese;
+    return windowFont(characterHeightAt(density, japanese));
 }
 
 int scaleCoordinate(int value, int numerator, int denominator) {

@@ -25,5 +25,9 @@ int textHeightOf(const QFont& font);
 // default font height there (8 points; 9 where the default character set is Japanese).
 int characterHeightAt(int density, bool japaneseDefault);
 
+// The window's font on a screen of `density` pixels per inch, by the rule above; the system's
+// language says whether the default character set is Japanese.
+QFont windowFontAt(int density);
+
 // Scales a coordinate by numerator / denominator, rounding halves away from zero.
 int scaleCoordinate(int value, int numerator, int denominator);

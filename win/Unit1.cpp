@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dashed_line.h"
+#include "numeric/number_text.h"
 #include "system_error.h"
 #include "tools/gps.h"
 #include "tools/tool_command.h"
@@ -97,6 +99,7 @@ TForm1::~TForm1() {
 
 void TForm1::createComponents() {
     font_ = varnosk::win::createWindowFont(varnosk::win::designCharacterHeight);
+    hyphenRows_ = varnosk::win::hyphenRowsOf(font_);
     const std::span<const ComponentDescription> components = form1Description.components;
     for (std::size_t k = 0; k < components.size(); ++k) {
         const ComponentDescription& component = components[k];
@@ -105,7 +108,9 @@ void TForm1::createComponents() {
         const wchar_t* windowClass = L"STATIC";
         switch (component.kind) {
             case ComponentKind::label:
-                style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+                style |= (varnosk::win::isRunOfDashes(component.text) ? SS_OWNERDRAW
+                                                                      : SS_LEFTNOWORDWRAP) |
+                         SS_NOPREFIX;
                 break;
             case ComponentKind::image:
                 style |= SS_OWNERDRAW;
@@ -170,6 +175,7 @@ void TForm1::rescaleForDensity(int density) {
     HFONT font = varnosk::win::createWindowFont(characterHeight);
     DeleteObject(font_);
     font_ = font;
+    hyphenRows_ = varnosk::win::hyphenRowsOf(font_);
     const SIZE zero = varnosk::win::textExtentOf(font_, L"0");
     const std::span<const ComponentDescription> components = form1Description.components;
     for (std::size_t k = 0; k < components.size(); ++k) {
@@ -192,9 +198,11 @@ void TForm1::rescaleForDensity(int density) {
         if (component.kind == ComponentKind::edit) {
             bottom = top + zero.cy + varnosk::win::fieldBorderHeight;
         } else if (component.kind == ComponentKind::label) {
-            // Labels size themselves to their text.
+            // Labels size themselves to their text; the dashed line keeps its scaled width.
             const SIZE text = varnosk::win::textExtentOf(font_, component.text);
-            right = left + text.cx;
+            if (!varnosk::win::isRunOfDashes(component.text)) {
+                right = left + text.cx;
+            }
             bottom = top + text.cy;
         }
         MoveWindow(this->*members[k], left, top, right - left, bottom - top, TRUE);
@@ -295,7 +303,7 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             handleCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
             return 0;
         case WM_DRAWITEM:
-            drawImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
@@ -370,6 +378,16 @@ void TForm1::handleCommand(HWND control, WORD notification) {
             break;
         default:
             break;
+    }
+}
+
+// The owner-drawn components: the diagram and the dashed separator.
+void TForm1::drawItem(const DRAWITEMSTRUCT& item) const {
+    if (item.hwndItem == Image1) {
+        drawImage(item);
+    } else {
+        varnosk::win::drawDashedLine(item.hDC, item.rcItem, GetWindowTextLengthW(item.hwndItem),
+                                     hyphenRows_);
     }
 }
 

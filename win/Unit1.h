@@ -22,6 +22,7 @@
 
 #include <string_view>
 
+#include "dashed_line.h"
 #include "exception_reporter.h"
 #include "form_layout.h"
 
@@ -64,6 +65,7 @@ class TForm1 : public varnosk::win::TForm1Components {
                                             LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void handleCommand(HWND control, WORD notification);
+    void drawItem(const DRAWITEMSTRUCT& item) const;
     void drawImage(const DRAWITEMSTRUCT& item) const;
 
     void createComponents();
@@ -91,6 +93,7 @@ class TForm1 : public varnosk::win::TForm1Components {
     HINSTANCE instance_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    varnosk::win::HyphenRows hyphenRows_{};  // where the font inks its hyphen
     HBITMAP picture_ = nullptr;
     HWND focused_ = nullptr;  // the component that has, or last had, the focus
     SIZE extent_{};           // the largest right and bottom edge of the components

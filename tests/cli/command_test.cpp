@@ -112,8 +112,9 @@ TEST(Command, HelpAndVersion) {
     const ProcessResult help = calc({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("varnosk-calc gps LAT1 LON1 LAT2 LON2"), std::string::npos);
-    EXPECT_NE(help.out.find("comma-separated (CSV)"), std::string::npos);
-    EXPECT_NE(help.out.find("distance_m,bearing_deg or c,angle_B,angle_C"), std::string::npos);
+    EXPECT_NE(help.out.find("a line with semicolons is semicolon-separated"), std::string::npos);
+    EXPECT_NE(help.out.find("a result that holds the separator is\nquoted"), std::string::npos);
+    EXPECT_NE(help.out.find("distance_m,bearing_deg or\nc,angle_B,angle_C"), std::string::npos);
     const ProcessResult version = calc({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "varnosk-calc 1.0.0\n");

@@ -25,6 +25,7 @@ TEST(Constants, HaveTheirExactBits) {
     EXPECT_EQ(doubleBits(piOfDistance), 0x400921FB4D12D84Au);
     EXPECT_EQ(extendedBitsText(oneOver180), "3FF7 B60B60B60B60B60B");
     EXPECT_EQ(extendedBitsText(oneOverPiOfDistance), "3FFD A2F9839CF27B4031");
+    // The reciprocal of the double, not of pi (whose nearest is 3FFD A2F9836E4E44152A).
     EXPECT_EQ(extendedBitsText(oneOverPiOfConversion), "3FFD A2F9836E4E43AF33");
     // Each reciprocal is the nearest extended value, as one correctly rounded division gives.
     const extended one = testing::opaque(extended(1));

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalcDistance, BothPointsAtThePoleAreNotQuiteZeroApart) {
     const double distance = distanceOf({90, 0}, {90, 180});
-    EXPECT_NEAR(distance, 0.3418030426, 5e-11);
+    EXPECT_EQ(floatToText(distance, '.'), "0.341803042640289");
 }
 
 TEST(CalcBearing, EqualLongitudesNorthwardGiveNegativeZero) {

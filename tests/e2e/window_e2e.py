@@ -87,6 +87,19 @@ class Program:
         if self.process.poll() is not None:
             raise Failure(f"varnosk ended early with exit code {self.process.returncode}")
 
+    def state(self):
+        """What the kernel says the process is doing, for a failure report."""
+        if self.process.poll() is not None:
+            return f"has ended with exit code {self.process.returncode}"
+        try:
+            with open(f"/proc/{self.process.pid}/status") as status:
+                state = next(line.split(":", 1)[1].strip() for line in status
+                             if line.startswith("State:"))
+            with open(f"/proc/{self.process.pid}/wchan") as wchan:
+                return f"is {state}, waiting in {wchan.read().strip() or 'nothing'}"
+        except (OSError, StopIteration):
+            return "cannot be looked at"
+
     def window(self, caption):
         self.check_running()
         found = self.x.visible_windows(self.process.pid, "^" + regex_escape(caption) + "$")
@@ -329,19 +342,33 @@ def drive(x, bus, program):
         raise Failure(f"'Angle' after the error box wrote {seen!r} into Edit8, not {c_side!r}")
     step("after the error box nothing had changed, and 'Angle' computed again")
 
-    close(x, program)
+    close(x, program, main)
 
 
-def close(x, program):
-    """Alt+F4 is openbox's close key; the program then ends by itself, with exit code 0."""
-    x.key("alt+F4")
+def close(x, program, window):
+    """Closes the window as its close button and the close key do: the window manager is asked
+    to close it and sends it WM_DELETE_WINDOW. The window must go, and then the program must end
+    by itself, with exit code 0; a failure says which of the two did not happen.
+
+    The request goes to the window manager as the standard message (_NET_CLOSE_WINDOW) rather
+    than as the keys Alt+F4: on a loaded machine openbox now and then let a first Alt+F4 through
+    to the window as two plain key presses, so that nothing asked the window to close; the
+    window, idle in its event loop, closed on the next one."""
+    x.request_close(window)
     try:
-        code = program.process.wait(timeout=15)
+        wait_for("the window to close", lambda: not x.is_viewable(window), timeout=30)
+    except Failure:
+        raise Failure(
+            "the window is still open 30 s after the window manager was asked to close it"
+            f" (varnosk {program.state()})"
+        ) from None
+    try:
+        code = program.process.wait(timeout=60)
     except subprocess.TimeoutExpired:
-        raise Failure("varnosk still runs 15 s after Alt+F4 closed its window") from None
+        raise Failure(f"varnosk still runs 60 s after its window closed ({program.state()})") from None
     if code != 0:
         raise Failure(f"varnosk ended with exit code {code} when its window closed, not 0")
-    step("Alt+F4 closed the window; exit code 0")
+    step("the window closed on the window manager's request; exit code 0")
 
 
 # Client-area rectangles of the components that the editing checks look at.
@@ -378,7 +405,7 @@ def drive_editing(x, bus, program):
     check_selection_hidden_while_inactive(x, program, main, client)
     check_long_pastes(x, program)
     check_undo(x, program)
-    close(x, program)
+    close(x, program, main)
 
 
 def check_separator(x, client):
@@ -523,7 +550,7 @@ def drive_domain_error(x, bus, program):
     if seen != START_TEXTS["Edit8"]:
         raise Failure(f"the command that failed after a domain error changed Edit8 to {seen!r}")
     step("the domain error and the failure after it changed no result field")
-    close(x, program)
+    close(x, program, main)
 
 
 def drive_on_small_screen(x, program):
@@ -535,7 +562,7 @@ def drive_on_small_screen(x, program):
     )
     step(f"outer geometry on the {x.screen} screen {check_geometry(x, main)}, frame included")
     program.wait_active(main, "the main window")
-    close(x, program)
+    close(x, program, main)
 
 
 def start_program(x, varnosk, extra_env):

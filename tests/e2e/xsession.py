@@ -88,7 +88,7 @@ class XSession:
         return False
 
     def _start(self):
-        require_tools("Xvfb", "openbox", "xdotool", "xclip", "xwininfo", "xprop")
+        require_tools("Xvfb", "openbox", "xdotool", "xclip", "xwininfo", "xprop", "wmctrl")
         self._tmp = tempfile.TemporaryDirectory(prefix="varnosk-x-")
         self.log_dir = self._tmp.name
         self._start_xvfb()
@@ -202,6 +202,10 @@ class XSession:
 
     def type_text(self, text):
         self.run(["xdotool", "type", "--delay", "20", text])
+
+    def request_close(self, window):
+        """Asks the window manager to close window, as a taskbar does (_NET_CLOSE_WINDOW)."""
+        self.run(["wmctrl", "-i", "-c", str(window)])
 
     def active_window(self):
         out = self.run(["xdotool", "getactivewindow"], check=False).strip()

@@ -3,8 +3,10 @@
 // either the tool's results, each a well-formed display text, or "ERROR", a tab and a message,
 // that message also reported on the error stream under the line's number. A comma-separated
 // line answers in commas, its message quoted as a CSV field, and the first line that holds
-// fields may instead give the header of the result columns. The run reports success exactly
-// when no line failed.
+// fields may instead give the header of the result columns. A semicolon-separated line (under
+// a comma locale) answers in the same way with semicolons; a result holding the field separator
+// (a decimal comma in a comma-separated line) is quoted, and no other is. The run reports
+// success exactly when no line failed.
 //
 // Input: a byte whose lowest bit picks the triangle tool over gps and whose next bit picks ","
 // over "." as the separator, then the stream.
@@ -25,7 +27,6 @@ namespace varnosk::fuzz {
 namespace {
 
 const std::string errorPrefix = "ERROR\t";
-const std::string csvErrorPrefix = "ERROR,\"";
 
 // The message of an ERROR line in the given format, or nullopt when the line is none.
 std::optional<std::string> errorMessage(std::string_view result, cli::LineFormat format) {
@@ -35,6 +36,7 @@ std::optional<std::string> errorMessage(std::string_view result, cli::LineFormat
         }
         return std::string(result.substr(errorPrefix.size()));
     }
+    const std::string csvErrorPrefix = std::string("ERROR") + cli::fieldSeparatorOf(format) + '"';
     if (result.substr(0, csvErrorPrefix.size()) != csvErrorPrefix) {
         return std::nullopt;
     }
@@ -54,11 +56,11 @@ std::optional<std::string> errorMessage(std::string_view result, cli::LineFormat
     return message;
 }
 
-std::string headerOf(const ToolCommand& tool) {
+std::string headerOf(const ToolCommand& tool, char fieldSeparator) {
     std::string header;
     for (std::string_view column : tool.results) {
         if (!header.empty()) {
-            header += ',';
+            header += fieldSeparator;
         }
         header += column;
     }
@@ -69,20 +71,20 @@ std::string where(std::size_t index, std::string_view input, std::string_view ou
     return "line " + std::to_string(index + 1) + ": " + quoted(input) + " gave " + quoted(output);
 }
 
+// Each result a display text; in quotes exactly when it holds the field separator.
 void checkResults(const ToolCommand& tool, char separator, char fieldSeparator,
                   std::string_view output, const std::string& context) {
     std::size_t count = 0;
-    for (;;) {
-        const std::size_t tab = output.find(fieldSeparator);
+    cli::forEachSeparatedField(output, fieldSeparator, [&](std::string_view field) {
+        const bool quotedField = field.size() >= 2 && field.front() == '"' && field.back() == '"';
+        const std::string_view text = quotedField ? field.substr(1, field.size() - 2) : field;
+        FUZZ_REQUIRE(quotedField == (text.find(fieldSeparator) != std::string_view::npos),
+                     "quotes around " + std::string(field) + " in " + context);
         DisplayedNumber number;
-        const std::string problem = readDisplay(output.substr(0, tab), separator, number);
+        const std::string problem = readDisplay(text, separator, number);
         FUZZ_REQUIRE(problem.empty(), problem + " in " + context);
         ++count;
-        if (tab == std::string_view::npos) {
-            break;
-        }
-        output.remove_prefix(tab + 1);
-    }
+    });
     FUZZ_REQUIRE(count == tool.results.size(), std::to_string(count) + " results in " + context);
 }
 
@@ -122,19 +124,16 @@ void checkBatch(const ToolCommand& tool, char separator, std::string_view input)
         } else {
             const bool first = !casesSeen;
             casesSeen = true;
-            if (cli::formatOf(line, separator) == cli::LineFormat::commaSeparated) {
-                format = cli::LineFormat::commaSeparated;
-                if (first && result == headerOf(tool)) {
-                    continue;
-                }
-            } else {
-                format = cli::LineFormat::blankSeparated;
+            const cli::LineFormat header = cli::headerFormatOf(line, separator);
+            if (first && header != cli::LineFormat::blankSeparated &&
+                result == headerOf(tool, cli::fieldSeparatorOf(header))) {
+                format = header;
+                continue;
             }
+            format = cli::formatOf(line, separator);
             message = errorMessage(result, format);
             if (!message) {
-                checkResults(tool, separator,
-                             format == cli::LineFormat::commaSeparated ? ',' : '\t', result,
-                             context);
+                checkResults(tool, separator, cli::fieldSeparatorOf(format), result, context);
                 continue;
             }
         }

@@ -100,8 +100,8 @@ bool CaseGenerator::chance(double probability) {
     return uniform(0, 1) < probability;
 }
 
-double CaseGenerator::randomSign() {
-    return chance(0.5) ? 1.0 : -1.0;
+double CaseGenerator::withRandomSign(double magnitude) {
+    return chance(0.5) ? magnitude : -magnitude;
 }
 
 std::string CaseGenerator::textOf(double value) {
@@ -184,6 +184,8 @@ Case CaseGenerator::make(std::uint64_t index) {
     return result;
 }
 
+// Each draw is a statement or an argument of its own: the order in which the operands of one
+// expression are evaluated is the compiler's choice, and the cases must not depend on it.
 Case CaseGenerator::gpsCase(int family) {
     double lat1 = uniform(-90, 90);
     double lon1 = uniform(-180, 180);
@@ -191,8 +193,8 @@ Case CaseGenerator::gpsCase(int family) {
     double lon2 = uniform(-180, 180);
     switch (family) {
         case shortDistances:
-            lat2 = lat1 + randomSign() * logUniform(1e-5, 0.3);
-            lon2 = chance(0.2) ? lon1 : lon1 + randomSign() * logUniform(1e-5, 0.3);
+            lat2 = lat1 + withRandomSign(logUniform(1e-5, 0.3));
+            lon2 = chance(0.2) ? lon1 : lon1 + withRandomSign(logUniform(1e-5, 0.3));
             break;
         case acrossAntimeridian:
             lon1 = chance(0.1) ? 180 : 180 - logUniform(1e-6, 10);
@@ -201,30 +203,31 @@ Case CaseGenerator::gpsCase(int family) {
                 std::swap(lon1, lon2);
             }
             if (chance(0.3)) {
-                lat2 = lat1 + randomSign() * logUniform(1e-5, 1);
+                lat2 = lat1 + withRandomSign(logUniform(1e-5, 1));
             }
             break;
         case nearThePoles:
-            lat1 = randomSign() * (chance(0.4) ? 90 : 90 - logUniform(1e-9, 1));
+            lat1 = withRandomSign(chance(0.4) ? 90 : 90 - logUniform(1e-9, 1));
             if (chance(0.6)) {
-                lat2 = (chance(0.7) ? std::copysign(1.0, lat1) : -std::copysign(1.0, lat1)) *
-                       (chance(0.4) ? 90 : 90 - logUniform(1e-9, 1));
+                const bool sameHemisphere = chance(0.7);
+                const double magnitude = chance(0.4) ? 90 : 90 - logUniform(1e-9, 1);
+                lat2 = std::copysign(magnitude, sameHemisphere ? lat1 : -lat1);
             }
             break;
         case coordinatesOutOfRange: {
             const double reach = chance(0.1) ? 1e300 : 1e20;
-            lat1 = randomSign() * logUniform(1e2, reach);
-            lon1 = randomSign() * logUniform(1e2, reach);
-            lat2 = chance(0.3) ? lat1 + randomSign() * logUniform(1e-3, 1e3)
-                               : randomSign() * logUniform(1e2, reach);
-            lon2 = randomSign() * logUniform(1e2, reach);
+            lat1 = withRandomSign(logUniform(1e2, reach));
+            lon1 = withRandomSign(logUniform(1e2, reach));
+            lat2 = chance(0.3) ? lat1 + withRandomSign(logUniform(1e-3, 1e3))
+                               : withRandomSign(logUniform(1e2, reach));
+            lon2 = withRandomSign(logUniform(1e2, reach));
             break;
         }
         case minuteLatitudeDifferences:
-            lat1 = randomSign() * logUniform(1e-320, 1e-280);
-            lat2 = chance(0.5) ? 0 : lat1 * (1 + randomSign() * logUniform(1e-15, 1));
-            lon1 = randomSign() * logUniform(1, 1e20);
-            lon2 = randomSign() * logUniform(1, 1e20);
+            lat1 = withRandomSign(logUniform(1e-320, 1e-280));
+            lat2 = chance(0.5) ? 0 : lat1 * (1 + withRandomSign(logUniform(1e-15, 1)));
+            lon1 = withRandomSign(logUniform(1, 1e20));
+            lon2 = withRandomSign(logUniform(1, 1e20));
             break;
         default:
             break;
@@ -254,15 +257,15 @@ Case CaseGenerator::triangleCase(int family) {
             static constexpr std::array<double, 5> bases = {0, 90, 180, 270, 360};
             angle = bases[static_cast<std::size_t>(integer(0, bases.size() - 1))];
             if (chance(0.8)) {
-                angle += randomSign() * logUniform(1e-16, 1);
+                angle += withRandomSign(logUniform(1e-16, 1));
             }
             break;
         }
         case anglesOutside0To360:
-            angle = randomSign() * (chance(0.8) ? logUniform(360, 1e6) : logUniform(1e6, 1e19));
+            angle = withRandomSign(chance(0.8) ? logUniform(360, 1e6) : logUniform(1e6, 1e19));
             break;
         case nearlyEqualSides:
-            b = a * (1 + randomSign() * logUniform(1e-16, 1e-2));
+            b = a * (1 + withRandomSign(logUniform(1e-16, 1e-2)));
             if (chance(0.3)) {
                 angle = logUniform(1e-12, 1);
             }

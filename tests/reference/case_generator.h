@@ -34,7 +34,7 @@ class CaseGenerator {
     double logUniform(double low, double high);  // both positive
     long integer(long low, long high);
     bool chance(double probability);
-    double randomSign();
+    double withRandomSign(double magnitude);  // the magnitude drawn first, then its sign
 
     // A text for `value` with 1 to 17 significant digits in one of the notations entry accepts.
     std::string textOf(double value);

@@ -47,6 +47,14 @@ FIXED_RUNS = [
      b"lat1,lon1,lat2,lon2\r\n22.53458,113.920587,22.5246,113.92195167\r\n\"1\",x,3,4\r\n"),
 ]
 
+# The same under a comma as decimal separator: CSV as spreadsheets write it there.
+FIXED_COMMA_RUNS = [
+    ("batch of semicolon-separated values", ["gps"],
+     b"lat1;lon1;lat2;lon2\r\n22,53458;113,920587;22,5246;113,92195167\r\n1;x;3;4\r\n"),
+    ("batch of comma-separated values, numbers quoted", ["triangle"],
+     b'a,b,A\r\n"200","180,5",10\r\n"2,9","3,3","90"\r\n'),
+]
+
 
 class Run:
     def __init__(self, name, out, err, status):
@@ -123,6 +131,7 @@ def planned_runs(case_writer, cases, seed, work, extra_fixed=()):
             runs.append((name, [tool], os.path.join(work, name + ".txt"),
                          "," if separator == "comma" else "."))
     fixed = [(name, argv, stdin_bytes, ".") for name, argv, stdin_bytes in FIXED_RUNS]
+    fixed += [(name, argv, stdin_bytes, ",") for name, argv, stdin_bytes in FIXED_COMMA_RUNS]
     for number, (name, argv, stdin_bytes, separator) in enumerate(fixed + list(extra_fixed)):
         stdin_path = os.path.join(work, f"fixed-{number}.in")
         with open(stdin_path, "wb") as stdin:

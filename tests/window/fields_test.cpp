@@ -151,16 +151,20 @@ class FieldsTest : public QObject {
     // system's field when its text is set: a result longer than its field shows its first
     // digits, not its last.
     void aWrittenResultShowsItsStartAndHasNothingToUndo() {
-        for (EditField* side : {form->Edit5, form->Edit6}) {
-            side->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(side, QStringLiteral("1E-100"));
+        for (const auto& [field, text] :
+             {std::pair{form->Edit5, "2E-100"}, std::pair{form->Edit6, "1.8E-100"},
+              std::pair{form->Edit7, "100"}}) {
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(field, QString::fromLatin1(text));
         }
         QTest::keyClicks(form->Edit8, QStringLiteral("typed"));
         QTest::mouseClick(form->Button2, Qt::LeftButton);
-        // 21 characters: longer than the field in every stand-in font.
-        QCOMPARE(form->Edit8->text(), QStringLiteral("1.74311485495317E-101"));
-        QVERIFY(form->Edit8->fontMetrics().horizontalAdvance(form->Edit8->text()) >
-                form->Edit8->width());
+        // 21 characters: more than the field shows in an 11-pixel font of any family.
+        const QString c = QStringLiteral("2.91380625285929E-100");
+        QCOMPARE(form->Edit8->text(), c);
+        QCOMPARE(form->Edit9->text(), QStringLiteral("180"));
+        QCOMPARE(form->Edit10->text(), QStringLiteral("0"));
+        QVERIFY(form->Edit8->fontMetrics().horizontalAdvance(c) > form->Edit8->width());
         for (EditField* result : {form->Edit8, form->Edit9, form->Edit10}) {
             QCOMPARE(result->cursorPosition(), 0);
             result->grab();  // where the text is scrolled to is settled when it is drawn
@@ -170,7 +174,7 @@ class FieldsTest : public QObject {
         form->Edit8->setFocus(Qt::MouseFocusReason);
         QVERIFY(!form->Edit8->canUndo());
         QTest::keyClick(form->Edit8, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->Edit8->text(), QStringLiteral("1.74311485495317E-101"));
+        QCOMPARE(form->Edit8->text(), c);
     }
 
     // The context menu's Undo is the same one step; there is no Redo.

@@ -10,11 +10,14 @@
 
 #include "component_table.h"
 #include "fitted_label.h"
+#include "pictures.h"
 #include "window_fixture.h"
+#include "xpm_image.h"
 
 using namespace varnosk::testing;
 
 Q_DECLARE_METATYPE(const varnosk::testing::Component*)
+Q_DECLARE_METATYPE(const char* const*)
 
 namespace {
 
@@ -154,6 +157,36 @@ class LayoutTest : public QObject {
         // The bottom side b runs from corner A to corner B.
         QVERIFY(isDark(area.pixel(40, 66)) || isDark(area.pixel(40, 67)));
         QVERIFY(isDark(area.pixel(100, 67)) || isDark(area.pixel(100, 66)));
+    }
+
+    // The pictures are read from the program's XPM data without Qt's reader, pixel for pixel
+    // as that reader gives them; an XPM of another kind is left to it.
+    void picturesReadAsQtReadsThem_data() {
+        QTest::addColumn<const char* const*>("xpm");
+        for (const NamedPicture& picture : allPictures()) {
+            QTest::newRow(picture.resource) << picture.xpm;
+        }
+        static const char* const twoCharacters[] = {"2 1 2 2", "aa c #102030", "bb c None", "aabb"};
+        QTest::newRow("two characters a pixel") << static_cast<const char* const*>(twoCharacters);
+        static const char* const namedColour[] = {"2 1 2 1", "a c red", "b c #FFFFFF", "ab"};
+        QTest::newRow("a colour by name") << static_cast<const char* const*>(namedColour);
+        static const char* const shortRow[] = {"3 1 1 1", "a c #000000", "aa"};
+        QTest::newRow("a row too short") << static_cast<const char* const*>(shortRow);
+    }
+
+    void picturesReadAsQtReadsThem() {
+        QFETCH(const char* const*, xpm);
+        const QImage ours = imageFromXpm(xpm);
+        const QImage qts(xpm);
+        QCOMPARE(ours.size(), qts.size());
+        QCOMPARE(ours.hasAlphaChannel(), qts.hasAlphaChannel());
+        QCOMPARE(ours.convertToFormat(QImage::Format_ARGB32),
+                 qts.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void theIconHasItsThreeSizes() {
+        QCOMPARE(applicationIcon().availableSizes(),
+                 (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
     }
 
     // Resizing moves and stretches nothing; a client area below 425 by 225 scrolls the

@@ -41,6 +41,17 @@ inline RecordingBoxes& recordedBoxes() {
     return static_cast<RecordingBoxes&>(application().boxes());
 }
 
+// A run of the tests for one set of fonts names the family that the window must choose from it
+// (VARNOSK_TEST_FONT_FAMILY), so that no run passes in a font other than the one it stands for.
+inline void expectChosenFontFamily(const QWidget& form) {
+    const QString wanted = qEnvironmentVariable("VARNOSK_TEST_FONT_FAMILY");
+    const QString chosen = QFontInfo(form.font()).family();
+    if (!wanted.isEmpty() && chosen != wanted) {
+        qFatal("the window chose the font family %s, not %s", qPrintable(chosen),
+               qPrintable(wanted));
+    }
+}
+
 // Makes a new main window in place of the last one, shows it and makes it the active window.
 inline TForm1& freshMainWindow() {
     recordedBoxes().shown.clear();
@@ -48,6 +59,7 @@ inline TForm1& freshMainWindow() {
         qFatal("the main window could not be created");
     }
     TForm1& form = *application().Form1();
+    expectChosenFontFamily(form);
     form.showAtStoredGeometry();
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form)) {

@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -375,6 +376,78 @@ void checkWindowAndLayout(const Program& program) {
     }
 }
 
+// The pixels of `bounds` on the screen, top row first, as the screen shows them.
+std::vector<COLORREF> screenPixels(const RECT& bounds) {
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+    GdiFlush();
+    std::vector<COLORREF> pixels;
+    const auto* row = static_cast<const DWORD*>(bits);
+    for (int k = 0; k < width * height; ++k) {
+        // 0x00RRGGBB in the bitmap, 0x00BBGGRR in a COLORREF.
+        pixels.push_back(RGB((row[k] >> 16) & 0xFF, (row[k] >> 8) & 0xFF, row[k] & 0xFF));
+    }
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The separator as the screen shows it, drawn as the Linux window draws it whatever the font:
+// 138 dashes in the text colour, each 2 pixels wide and 3 pixels from the next, the window's
+// colour between them and above and below. Each row that is not all background, as # for the
+// text colour, . for the window's and ? for anything else.
+void checkSeparator(const Program& program) {
+    RECT bounds{};
+    GetWindowRect(program.component("Label11"), &bounds);
+    const int width = bounds.right - bounds.left;
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::string dashed = [] {
+        std::string row;
+        for (int k = 0; k < 138; ++k) {
+            row += "##.";
+        }
+        return row;
+    }();
+    std::vector<std::string> rows;
+    const bool drawn = waitFor([&] {
+        const std::vector<COLORREF> pixels = screenPixels(bounds);
+        rows.clear();
+        for (std::size_t start = 0; start < pixels.size(); start += width) {
+            std::string row;
+            for (int x = 0; x < width; ++x) {
+                const COLORREF pixel = pixels[start + x];
+                row += pixel == ink ? '#' : pixel == face ? '.' : '?';
+            }
+            if (row != std::string(width, '.')) {
+                rows.push_back(row);
+            }
+        }
+        return !rows.empty() && std::all_of(rows.begin(), rows.end(),
+                                            [&](const std::string& row) { return row == dashed; });
+    });
+    std::string seen;
+    for (const std::string& row : rows) {
+        seen += "\n     "s + row;
+    }
+    check(drawn, "the separator: "s + std::to_string(rows.size()) +
+                     " row(s) of 138 dashes 3 pixels apart, nothing else"s + (drawn ? "" : seen));
+}
+
 void checkKeyboard(const Program& program) {
     check(program.focusName() == "Button1",
           "\"Gps\" has the focus at start (seen "s + program.focusName() + ")");
@@ -555,6 +628,7 @@ int run(const char* path, int showMode, const std::function<void(Program&)>& sce
 
 void checkAll(Program& program) {
     checkWindowAndLayout(program);
+    checkSeparator(program);
     checkKeyboard(program);
     checkFieldEditing(program);
     checkErrorBoxes(program);
@@ -639,6 +713,9 @@ void checkDensity(Program& program) {
                     scaled(expected.bounds.right), scaled(expected.bounds.bottom)};
         if (name.rfind("Edit", 0) == 0) {
             wanted.bottom = wanted.top + text + 8;
+        } else if (name == "Label11") {
+            // the dashed line: its scaled width, whatever the width of its text
+            wanted.bottom = wanted.top + text;
         } else if (name.rfind("Label", 0) == 0) {
             // sized to its text: only the corner and the height follow from the ratio
             wanted.right = wanted.left + (bounds.right - bounds.left);
@@ -652,7 +729,7 @@ void checkDensity(Program& program) {
     GetClientRect(program.window, &client);
     const LONG style = GetWindowLongW(program.window, GWL_STYLE);
     check(separator.right - separator.left > 414 && (style & WS_VSCROLL) != 0,
-          "the separator grew with its text, and a vertical scroll bar shows the rest");
+          "the separator grew with the density, and a vertical scroll bar shows the rest");
 }
 
 // With a decimal comma: the starting text "22.53458" is no number there, and numbers typed with
@@ -689,36 +766,36 @@ bool writeScreenshot(HWND window, const char* path) {
     GetWindowRect(window, &bounds);
     const int width = bounds.right - bounds.left;
     const int height = bounds.bottom - bounds.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
-    GdiFlush();
+    const std::vector<COLORREF> pixels = screenPixels(bounds);
+    // Rows bottom first, blue, green, red, each row padded to a multiple of 4 bytes.
     const DWORD rowSize = (static_cast<DWORD>(width) * 3 + 3) / 4 * 4;
-    const DWORD pixelBytes = rowSize * static_cast<DWORD>(height);
+    std::vector<BYTE> rows(rowSize * static_cast<DWORD>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF pixel = pixels[static_cast<std::size_t>((height - 1 - y) * width + x)];
+            BYTE* out = &rows[y * rowSize + 3 * static_cast<DWORD>(x)];
+            out[0] = GetBValue(pixel);
+            out[1] = GetGValue(pixel);
+            out[2] = GetRValue(pixel);
+        }
+    }
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
     BITMAPFILEHEADER header{};
     header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
-    header.bfSize = header.bfOffBits + pixelBytes;
+    header.bfOffBits = sizeof header + sizeof info;
+    header.bfSize = header.bfOffBits + static_cast<DWORD>(rows.size());
     bool written = false;
     if (std::FILE* out = std::fopen(path, "wb")) {
         written = std::fwrite(&header, sizeof header, 1, out) == 1 &&
-                  std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-                  std::fwrite(bits, 1, pixelBytes, out) == pixelBytes;
+                  std::fwrite(&info, sizeof info, 1, out) == 1 &&
+                  std::fwrite(rows.data(), 1, rows.size(), out) == rows.size();
         written = std::fclose(out) == 0 && written;
     }
-    SelectObject(memory, previous);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return written;
 }
 
