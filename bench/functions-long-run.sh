@@ -8,7 +8,7 @@
 #
 # build-dir defaults to build/release (configured with the release preset when it is not yet);
 # count to 100000000 per function; seed to the one the ctest run uses. The four functions run
-# one after another; here about 25 minutes in all on a shared core. Exit status 1 when any
+# one after another; here about 15 minutes in all on a shared core. Exit status 1 when any
 # value differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
