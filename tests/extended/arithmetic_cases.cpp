@@ -112,6 +112,11 @@ int CaseGenerator::exponent() {
     }
 }
 
+ExtendedBits CaseGenerator::signedNearOne(std::uint64_t significand) {
+    const bool negative = chance(50);  // drawn before the exponent, as the cases were made
+    return withExponent(bias - 40 + static_cast<int>(below(80)), significand, negative);
+}
+
 ExtendedBits CaseGenerator::withExponent(int exponent, std::uint64_t significand, bool negative) {
     const std::uint16_t sign = negative ? extendedSignBit : 0;
     if (exponent <= 0) {
@@ -248,11 +253,8 @@ Case CaseGenerator::multiplication() {
             if (chance(50)) {
                 b += chance(50) ? 1 : allOnes;
             }
-            const bool negativeA = chance(50);
-            c.a = withExponent(bias - 40 + static_cast<int>(below(80)),
-                               integerBit | (std::uint64_t{1} << j), negativeA);
-            const bool negativeB = chance(50);
-            c.b = withExponent(bias - 40 + static_cast<int>(below(80)), b, negativeB);
+            c.a = signedNearOne(integerBit | (std::uint64_t{1} << j));
+            c.b = signedNearOne(b);
             break;
         }
         case 1: {  // a product near the top of the range or below the normal range
@@ -284,10 +286,8 @@ Case CaseGenerator::division() {
             const bool large = (scaled >> 127) != 0;
             const std::uint64_t a =
                 static_cast<std::uint64_t>(large ? scaled >> 64 : scaled >> 63) + below(3) - 1;
-            const bool negativeA = chance(50);
-            c.a = withExponent(bias - 40 + static_cast<int>(below(80)), a, negativeA);
-            const bool negativeB = chance(50);
-            c.b = withExponent(bias - 40 + static_cast<int>(below(80)), b, negativeB);
+            c.a = signedNearOne(a);
+            c.b = signedNearOne(b);
             break;
         }
         case 1: {  // a quotient near the top of the range or below the normal range

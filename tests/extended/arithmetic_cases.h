@@ -68,6 +68,8 @@ class CaseGenerator {
     ExtendedBits special();
     ExtendedBits operand();
     ExtendedBits withExponent(int exponent, std::uint64_t significand, bool negative);
+    // `significand` with a random sign, at most 2^40 away from 1 either way.
+    ExtendedBits signedNearOne(std::uint64_t significand);
     ExtendedBits withSignificand(int exponent);
     ExtendedBits near(ExtendedBits x);
     int extremeExponent();
