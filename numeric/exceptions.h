@@ -1,20 +1,24 @@
 #pragma once
 // The failures a computation can end with. A front end catches `Exception` once, at the point
-// where a command was started, and shows its message; nothing in the core catches them.
+// where a command was started, and shows its message; nothing in the core catches them. The
+// family derives from std::exception, so a caller that knows nothing of it (another program
+// using the library, a catch-all at a language boundary) still catches it with its message.
 
+#include <exception>
 #include <string>
 #include <utility>
 
 namespace varnosk {
 
-class Exception {
+class Exception : public std::exception {
   public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
-    virtual ~Exception() = default;
+    ~Exception() override = default;
     Exception(const Exception&) = default;
     Exception& operator=(const Exception&) = default;
 
     const std::string& message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
 
   private:
     std::string message_;

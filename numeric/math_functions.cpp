@@ -14,7 +14,7 @@ namespace varnosk {
 namespace {
 
 DomainErrorHook& domainErrorHook() {
-    static DomainErrorHook hook;
+    thread_local DomainErrorHook hook;
     return hook;
 }
 

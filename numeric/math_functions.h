@@ -23,7 +23,9 @@ namespace varnosk {
 // and the NaN is still returned.
 using DomainErrorHook = std::function<void(const std::string& text)>;
 
-// Installs `hook` and returns the one it replaces.
+// Installs `hook` for the calling thread and returns the one it replaces. Each thread has its
+// own, so computations on several threads report each to their own caller; a new thread starts
+// without one.
 DomainErrorHook setDomainErrorHook(DomainErrorHook hook);
 
 // Installs a hook for the lifetime of a scope and puts the previous one back afterwards.

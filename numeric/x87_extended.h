@@ -2,6 +2,7 @@
 // The extended format as the x87 unit computes it: long double on x86-64 with GCC and Clang.
 // Included through extended.h only, which offers the same operations on both arithmetics.
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -92,6 +93,57 @@ inline bool signBit(extended x) {
 // The x87's own square root, correctly rounded (the core never reads errno, so nothing else).
 inline extended squareRoot(extended x) {
     return __builtin_sqrtl(x);
+}
+
+// The unit's control word: exception masks (bits 0-5), precision (8-9), rounding (10-11).
+inline std::uint16_t x87ControlWord() {
+    std::uint16_t word = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+inline void loadX87ControlWord(std::uint16_t word) {
+    __asm__ volatile("fldcw %0" : : "m"(word));
+}
+
+// The control word and the sticky exception flags of the status word, as a caller left them:
+// what a library call must hand back unchanged.
+struct X87State {
+    std::uint16_t controlWord;
+    std::uint16_t statusWord;
+};
+
+inline X87State x87State() {
+    std::uint16_t status = 0;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    return {x87ControlWord(), status};
+}
+
+// Puts `saved` back. The flags of the status word have no load of their own: clearing them is
+// cheap, and only when the caller had flags of its own does the whole environment go through
+// memory to put exactly those back.
+inline void restoreX87State(X87State saved) {
+    // Exception flags (bits 0-5), stack fault (6) and the error summary (7).
+    constexpr std::uint16_t flags = 0x00FF;
+    loadX87ControlWord(saved.controlWord);
+    std::uint16_t status = 0;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    if (((status ^ saved.statusWord) & flags) == 0) {
+        return;
+    }
+    if ((saved.statusWord & flags) == 0) {
+        __asm__ volatile("fnclex");
+        return;
+    }
+    // fnstenv's 28 bytes: the control word, then the status word at byte 4.
+    unsigned char environment[28];
+    __asm__ volatile("fnstenv %0" : "=m"(environment));
+    std::uint16_t storedStatus = 0;
+    std::memcpy(&storedStatus, environment + 4, sizeof storedStatus);
+    storedStatus = static_cast<std::uint16_t>((storedStatus & ~flags) | (saved.statusWord & flags));
+    std::memcpy(environment + 4, &storedStatus, sizeof storedStatus);
+    std::memcpy(environment, &saved.controlWord, sizeof saved.controlWord);
+    __asm__ volatile("fldenv %0" : : "m"(environment));
 }
 
 }  // namespace varnosk

@@ -93,6 +93,12 @@ TEST(Exceptions, FormOneFamily) {
     EXPECT_EQ(any.message(), "Floating point overflow");
     EXPECT_EQ(EUnderflow().message(), "Floating point underflow");
     EXPECT_EQ(EConvertError("x").message(), "x");
+    // A caller that knows only the standard family catches it with the same message.
+    try {
+        throw EZeroDivide();
+    } catch (const std::exception& caught) {
+        EXPECT_STREQ(caught.what(), "Floating point division by zero");
+    }
 }
 
 TEST(ErrorBoxText, AppendsAPeriodAfterALastByteAboveIt) {

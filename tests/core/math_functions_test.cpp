@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "support/expect_failure.h"
 
@@ -108,6 +109,25 @@ TEST(MathFunctions, WithoutAHookStillReturnNaN) {
     EXPECT_TRUE(isNaN(math::asin(2)));
     EXPECT_TRUE(isNaN(math::sqrt(-2)));
 }
+
+#if !defined(__EMSCRIPTEN__)  // the web build has no threads
+TEST(MathFunctions, ReportToTheHookOfTheThreadThatComputes) {
+    DomainErrorRecorder here;
+    std::vector<std::string> there;
+    bool threadStartedWithoutHook = false;
+    std::thread other([&] {
+        threadStartedWithoutHook = !setDomainErrorHook(nullptr);
+        math::asin(2);  // no hook on this thread: dropped, not sent to the other thread's
+        const ScopedDomainErrorHook own([&](const std::string& text) { there.push_back(text); });
+        math::sqrt(-1);
+    });
+    other.join();
+    math::asin(3);
+    EXPECT_TRUE(threadStartedWithoutHook);
+    EXPECT_EQ(there, std::vector<std::string>{"sqrt: DOMAIN error"});
+    EXPECT_EQ(here.reports, std::vector<std::string>{"asin: DOMAIN error"});
+}
+#endif
 
 TEST(DegToRad, MultipliesByItsPiThenByOneOver180) {
     // 22.52959 degrees, the mean latitude of the window's example points.
