@@ -23,22 +23,28 @@
 
     // ---------------------------------------------------------------------------------------
     // The decimal separator: the browser language's, as the desktop takes the system's; "."
-    // where that is more than one character or not ASCII.
+    // where that is more than one character or not ASCII. Read when first needed, after the
+    // first paint: the browser's first number format takes tens of milliseconds to make.
 
-    let decimalSeparator = ".";
+    let separator = null;
 
-    function readDecimalSeparator() {
-        try {
-            const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-            const decimal = parts.find((part) => part.type === "decimal");
-            const ok = decimal && decimal.value.length === 1 && decimal.value.charCodeAt(0) < 128;
-            decimalSeparator = ok ? decimal.value : ".";
-        } catch (error) {
-            decimalSeparator = ".";
+    function decimalSeparator() {
+        if (separator === null) {
+            try {
+                const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+                const decimal = parts.find((part) => part.type === "decimal");
+                const ok = decimal && decimal.value.length === 1 &&
+                    decimal.value.charCodeAt(0) < 128;
+                separator = ok ? decimal.value : ".";
+            } catch (error) {
+                separator = ".";
+            }
         }
+        return separator;
     }
-    readDecimalSeparator();
-    window.addEventListener("languagechange", readDecimalSeparator);
+    window.addEventListener("languagechange", () => {
+        separator = null;
+    });
 
     // ---------------------------------------------------------------------------------------
     // Message boxes: modal, one at a time, each closed by its OK button (or Enter, Space, Esc).
@@ -111,7 +117,10 @@
 
     // Settles when the first loading of the core has, whether it worked or not.
     const coreTried = new Promise((settled) => {
-        afterNextPaint(() => loadCore().then(settled, settled));
+        afterNextPaint(() => {
+            loadCore().then(settled, settled);
+            decimalSeparator();
+        });
     });
 
     function press(module, index, texts) {
@@ -127,7 +136,7 @@
                 at += b.length;
             });
             const answer = module._varnosk_press(index, textsAt, lengthsAt, bytes.length,
-                                                 decimalSeparator.charCodeAt(0));
+                                                 decimalSeparator().charCodeAt(0));
             return JSON.parse(module.UTF8ToString(answer));
         } finally {
             module._free(textsAt);
