@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <xmmintrin.h>
@@ -94,30 +95,54 @@ void computeInScope(bool fail) {
     }
 }
 
-TEST_F(ForeignEnvironment, ScopeHandsTheCallersEnvironmentBackExactly) {
-    struct Foreign {
-        const char* what;
-        void (*set)();
-    };
-    for (const Foreign& foreign : {
-             Foreign{"the program's own, no flags", [] { useProgramFloatingPointEnvironment(); }},
-                 Foreign{"rounding upwards with flags raised",
-                         [] {
-                             std::fesetround(FE_UPWARD);
-                             std::feraiseexcept(FE_INEXACT | FE_UNDERFLOW);
-                         }},
+// Environments a host program may be in when it calls.
+void programsOwn() {
+    useProgramFloatingPointEnvironment();
+}
+
+void roundingUpwardsWithFlagsRaised() {
+    std::fesetround(FE_UPWARD);
+#if defined(FE_INEXACT) && defined(FE_UNDERFLOW)  // WebAssembly has neither
+    std::feraiseexcept(FE_INEXACT | FE_UNDERFLOW);
+#endif
+}
+
 #if defined(__x86_64__)
-                 Foreign{"flush to zero, exceptions unmasked",
-                         [] { _mm_setcsr(0x8000 | (0x1F80 & ~0x0200u) | 0x0001); }},
+void flushingToZeroWithExceptionsUnmasked() {
+    _mm_setcsr(0x8000 | (0x1F80 & ~0x0200u) | 0x0001);
+}
+#endif
+
 #if !VARNOSK_EXTENDED_IN_SOFTWARE
-                 Foreign{"x87 in double precision with its own flags", [] {
-                             loadX87ControlWord(0x027F);
-                             volatile long double third = 1.0L;
-                             third = third / 3;  // raises the x87's inexact flag
-                         }},
+void x87InDoublePrecisionWithItsOwnFlags() {
+    loadX87ControlWord(0x027F);
+    volatile long double third = 1.0L;
+    third = third / 3;  // raises the x87's inexact flag
+}
 #endif
+
+struct Foreign {
+    const char* what;
+    void (*set)();
+};
+
+std::vector<Foreign> foreignEnvironments() {
+    std::vector<Foreign> all{
+        {"the program's own, no flags", programsOwn},
+        {"rounding upwards with flags raised", roundingUpwardsWithFlagsRaised},
+    };
+#if defined(__x86_64__)
+    all.push_back({"flush to zero, exceptions unmasked", flushingToZeroWithExceptionsUnmasked});
 #endif
-         }) {
+#if !VARNOSK_EXTENDED_IN_SOFTWARE
+    all.push_back(
+        {"x87 in double precision with its own flags", x87InDoublePrecisionWithItsOwnFlags});
+#endif
+    return all;
+}
+
+TEST_F(ForeignEnvironment, ScopeHandsTheCallersEnvironmentBackExactly) {
+    for (const Foreign& foreign : foreignEnvironments()) {
         for (const bool fail : {false, true}) {
             useProgramFloatingPointEnvironment();
             std::feclearexcept(FE_ALL_EXCEPT);
