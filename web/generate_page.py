@@ -16,12 +16,13 @@ that take no focus and name no field come first, in the description's order. A l
 would run past its width in the page's font is drawn squeezed to fit (measured in FONT), as the
 Qt window does; the row of dashes is drawn as a dashed line, 3 pixels a dash, and hidden from
 screen readers, to whom it would only read out dashes. The diagram sits at the top-left corner
-of its area. STYLE is put into the page, so that it paints at once.
+of its area. STYLE and FONT are put into the page, so that it paints at once in its own font.
 
 With --plain it writes the benchmark's baseline instead: the same elements at the same places
 with the same texts, without script, style sheet or font.
 """
 
+import base64
 import html
 import os
 import sys
@@ -121,11 +122,14 @@ def placement_style(form):
 def generate(ui_path, template_path, style_path, font_path, output_path):
     form = read_form(ui_path)
     components = "\n".join(text for _, text in elements(form, squeezes(form, font_path)))
-    with open(template_path) as template, open(style_path) as style:
+    with open(template_path) as template, open(style_path) as style, \
+            open(font_path, "rb") as font:
         page = template.read()
         css = style.read()
+        font_text = base64.b64encode(font.read()).decode("ascii")
     page = (page.replace("@CAPTION@", html.escape(form.caption))
                 .replace("@STYLE@", css + placement_style(form))
+                .replace("@FONT@", font_text)
                 .replace("@COMPONENTS@", components))
     with open(output_path, "w") as out:
         out.write(page)

@@ -23,8 +23,8 @@
 
     // ---------------------------------------------------------------------------------------
     // The decimal separator: the browser language's, as the desktop takes the system's; "."
-    // where that is more than one character or not ASCII. Read when first needed, after the
-    // first paint: the browser's first number format takes tens of milliseconds to make.
+    // where that is more than one character or not ASCII. Read at the first press, not while
+    // the page opens: the browser's first number format takes tens of milliseconds to make.
 
     let separator = null;
 
@@ -117,10 +117,7 @@
 
     // Settles when the first loading of the core has, whether it worked or not.
     const coreTried = new Promise((settled) => {
-        afterNextPaint(() => {
-            loadCore().then(settled, settled);
-            decimalSeparator();
-        });
+        afterNextPaint(() => loadCore().then(settled, settled));
     });
 
     function press(module, index, texts) {

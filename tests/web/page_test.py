@@ -183,6 +183,13 @@ class LayoutTest(PageTestCase):
                        "return [i.complete, i.naturalWidth, i.naturalHeight, i.alt.length > 0]")
         self.assertEqual(size, [True, 133, 76, True])
 
+    def test_the_page_brings_its_own_font(self):
+        # Inside the page, in use before the form is laid out, and not fetched as a file.
+        faces = self.js("return [...document.fonts].map((face) => [face.family, face.status])")
+        self.assertEqual(faces, [["Varnosk Sans", "loaded"]])
+        fetched = self.js("return performance.getEntriesByType('resource').map((r) => r.name)")
+        self.assertEqual([name for name in fetched if "woff" in name or "ttf" in name], [])
+
     def test_labels_are_tied_to_their_fields(self):
         tied = self.js("""
             const found = {};
