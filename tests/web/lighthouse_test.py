@@ -16,6 +16,7 @@ usage: lighthouse_test.py [--node NODE] SITE_DIRECTORY LIGHTHOUSE_CLI.js
 
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -40,13 +41,19 @@ def run_lighthouse(url):
         command = [NODE, LIGHTHOUSE, url, "--preset=desktop", "--output=json",
                    f"--output-path={report}", "--quiet", "--no-enable-error-reporting",
                    "--chrome-flags=" + " ".join(CHROMIUM_FLAGS)]
-        # Lighthouse's browser launcher makes a fresh profile folder and removes it afterwards.
+        # Lighthouse's browser launcher makes a fresh profile folder (here, in `work`) and
+        # removes it afterwards; a run that hangs is ended with the browser it started.
         environment = dict(os.environ, CHROME_PATH=CHROMIUM, TMPDIR=work)
-        finished = subprocess.run(command, env=environment, capture_output=True, text=True,
-                                  timeout=300)
-        if finished.returncode != 0 or not os.path.exists(report):
-            raise AssertionError(f"Lighthouse failed ({finished.returncode}):\n"
-                                 f"{finished.stdout}{finished.stderr}")
+        lighthouse = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        try:
+            output, _ = lighthouse.communicate(timeout=240)
+        except subprocess.TimeoutExpired:
+            os.killpg(lighthouse.pid, signal.SIGKILL)
+            output, _ = lighthouse.communicate()
+            raise AssertionError(f"Lighthouse took more than 240 s:\n{output}")
+        if lighthouse.returncode != 0 or not os.path.exists(report):
+            raise AssertionError(f"Lighthouse failed ({lighthouse.returncode}):\n{output}")
         with open(report) as content:
             return json.load(content)
 
