@@ -37,22 +37,28 @@ GPS_RESULTS = ["Edit3", "Edit4"]
 TRIANGLE_INPUTS = ["Edit5", "Edit6", "Edit7"]
 TRIANGLE_RESULTS = ["Edit8", "Edit9", "Edit10"]
 TAB_ORDER = ["Button1", "Button2"] + [f"Edit{n}" for n in range(1, 13)]
+BROWSERS = {}  # language -> the Browser that the test classes of that language share
+
+
+def shared_browser(language):
+    if language not in BROWSERS:
+        BROWSERS[language] = Browser(language=language)
+    return BROWSERS[language]
 
 
 class PageTestCase(unittest.TestCase):
-    """One server and one browser for the class; each test loads the page afresh."""
+    """One server for the class, one browser for the classes of a language (each class's server
+    is another origin, so nothing one keeps reaches another); each test loads the page afresh."""
 
     language = "en-US"
 
     @classmethod
     def setUpClass(cls):
         cls.server = StaticServer(SITE, compress=True).start()
-        cls.browser = Browser(language=cls.language)
-        cls.driver = cls.browser.driver
+        cls.driver = shared_browser(cls.language).driver
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.close()
         cls.server.stop()
 
     def setUp(self):
@@ -222,7 +228,7 @@ class KeyboardTest(PageTestCase):
         # server of its own, so that no service worker has kept the core yet.
         with Browser(page_load_strategy="eager") as eager:
             for slow_file in ("/varnosk-core.js", "/varnosk-core.wasm"):
-                with self.subTest(slow_file), StaticServer(SITE, delays={slow_file: 1.5}) as slow:
+                with self.subTest(slow_file), StaticServer(SITE, delays={slow_file: 1}) as slow:
                     eager.driver.get(slow.url)
                     page = eager.driver.execute_script
                     self.assertNotEqual(page("return document.documentElement.dataset.ready"),
@@ -496,7 +502,11 @@ def main():
     loader = unittest.defaultTestLoader
     suite = (loader.loadTestsFromNames(sys.argv[4:], module) if len(sys.argv) > 4
              else loader.loadTestsFromModule(module))
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    try:
+        result = unittest.TextTestRunner(verbosity=2).run(suite)
+    finally:
+        for browser in BROWSERS.values():
+            browser.close()
     return 0 if result.wasSuccessful() else 1
 
 
