@@ -12,7 +12,9 @@ press to its last result.
   answers say "no-store"). A first paint is short and a fresh browser's varies widely, so it
   gets three times the rounds, at least 21.
 - A press of "Gps" or "Angle" to its last result written (the page's event after writing), against
-  the core's work for the same texts called directly; context, as for the window.
+  the core's work for the same texts called directly, once the core is in and the service worker
+  has kept the page's files (it starts only then, and fetches every file again); context, as for
+  the window.
 """
 
 import gzip
@@ -104,6 +106,8 @@ def press_latency(url, session):
         driver.execute_script("return new Promise((ready) => { const look = () => "
                               "document.documentElement.dataset.ready ? ready() : "
                               "setTimeout(look, 20); look(); })")
+        driver.execute_script("return Promise.race([navigator.serviceWorker.ready, "
+                              "new Promise((late) => setTimeout(late, 20000))])")
         gps = driver.execute_async_script(PRESS_TIMING, "Button1", PRESSES)
         angle = driver.execute_async_script(PRESS_TIMING, "Button2", PRESSES)
         gps_core = driver.execute_async_script(

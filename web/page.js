@@ -23,8 +23,9 @@
 
     // ---------------------------------------------------------------------------------------
     // The decimal separator: the browser language's, as the desktop takes the system's; "."
-    // where that is more than one character or not ASCII. Read at the first press, not while
-    // the page opens: the browser's first number format takes tens of milliseconds to make.
+    // where that is more than one character or not ASCII. The browser's first number format
+    // takes tens of milliseconds to make, so it is read when the page is idle once the core is
+    // in (or by a press that comes first), and neither the first paint nor a press waits for it.
 
     let separator = null;
 
@@ -118,6 +119,13 @@
     // Settles when the first loading of the core has, whether it worked or not.
     const coreTried = new Promise((settled) => {
         afterNextPaint(() => loadCore().then(settled, settled));
+    });
+    coreTried.then(() => {
+        if ("requestIdleCallback" in window) {
+            requestIdleCallback(decimalSeparator, {timeout: 2000});
+        } else {
+            setTimeout(decimalSeparator, 0);
+        }
     });
 
     function press(module, index, texts) {
