@@ -6,7 +6,9 @@ _varnosk, made by the project's own CMake (the target _varnosk of python/CMakeLi
 
 Needs cmake, a C++20 compiler, pybind11 and Python's headers (Debian: cmake g++ pybind11-dev
 python3-dev). VARNOSK_BUILD_TYPE chooses CMake's build type (default Release);
-CMAKE_BUILD_PARALLEL_LEVEL the number of compiler jobs.
+CMAKE_BUILD_PARALLEL_LEVEL the number of compiler jobs; VARNOSK_CMAKE_BUILD_DIR a CMake build
+folder of one's own (default: in setuptools' build folder), where the other programs of the
+project can then be built as well.
 """
 
 import os
@@ -35,7 +37,8 @@ class CMakeExtension(Extension):
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
         module_dir = Path(self.get_ext_fullpath(ext.name)).resolve().parent
-        build_dir = Path(self.build_temp).resolve() / "cmake"
+        build_dir = Path(os.environ.get("VARNOSK_CMAKE_BUILD_DIR") or
+                         Path(self.build_temp) / "cmake").resolve()
         build_dir.mkdir(parents=True, exist_ok=True)
         build_type = os.environ.get("VARNOSK_BUILD_TYPE", "Release")
         subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build_dir),
