@@ -22,10 +22,17 @@ clang_test_packages=(clang libclang-rt-14-dev)
 # The window tests run in DejaVu Sans alone and again beside Liberation Sans, which most desktops
 # have and the window prefers.
 font_test_packages=(fonts-liberation)
+# The Python module and its tests: pybind11 and Python's headers to build it, numpy and pandas to
+# run it, Dask on a local cluster, pytest and hypothesis; build, venv, pip, setuptools and wheel
+# for the wheel and `pip install .`; pkgconf for the library's pkg-config file.
+python_test_packages=(pybind11-dev python3-dev python3-numpy python3-pandas python3-dask
+                      python3-distributed python3-pytest python3-hypothesis python3-build
+                      python3-venv python3-pip python3-setuptools python3-wheel pkgconf)
 test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
                x11-utils wmctrl xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file
                lintian appstream desktop-file-utils groff-base man-db "${web_packages[@]}"
-               "${web_test_packages[@]}" "${clang_test_packages[@]}" "${font_test_packages[@]}")
+               "${web_test_packages[@]}" "${clang_test_packages[@]}" "${font_test_packages[@]}"
+               "${python_test_packages[@]}")
 # The Windows and aarch64 builds are cross-built and tested on x86-64 machines only (test.sh).
 if [ "$(dpkg --print-architecture)" = amd64 ]; then
     test_packages+=("${windows_test_packages[@]}" "${aarch64_test_packages[@]}")

@@ -2,13 +2,14 @@
 # The library as a user's own project gets it: `cmake --install --component dev` into a scratch
 # prefix, then the example of examples/ built against that prefix alone, once as a CMake project
 # (find_package(Varnosk)) and once by hand with pkg-config, each run and its output compared.
-#   check_installed_library.sh CMAKE BUILD_DIR EXAMPLES_DIR WORK CXX
+#   check_installed_library.sh CMAKE BUILD_DIR EXAMPLES_DIR WORK CXX LIBDIR
 set -euo pipefail
 cmake=$1
 build_dir=$2
 examples=$3
 work=$4
 cxx=$5
+libdir=$6   # lib, or Debian's multiarch lib/x86_64-linux-gnu
 
 fail() {
     echo "FAIL: $*"
@@ -22,15 +23,15 @@ prefix=$work/prefix
     fail "cmake --install: $(cat "$work/install.log")"
 
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sed 's|VarnoskTargets-[a-z]*\.cmake|VarnoskTargets-CONFIG.cmake|' | sort)
-expected=$(sort <<'LIST'
+expected=$(sort <<LIST
 include/varnosk/exceptions.h
 include/varnosk/varnosk.h
-lib/cmake/Varnosk/VarnoskConfig.cmake
-lib/cmake/Varnosk/VarnoskConfigVersion.cmake
-lib/cmake/Varnosk/VarnoskTargets-CONFIG.cmake
-lib/cmake/Varnosk/VarnoskTargets.cmake
-lib/libvarnosk.a
-lib/pkgconfig/varnosk.pc
+$libdir/cmake/Varnosk/VarnoskConfig.cmake
+$libdir/cmake/Varnosk/VarnoskConfigVersion.cmake
+$libdir/cmake/Varnosk/VarnoskTargets-CONFIG.cmake
+$libdir/cmake/Varnosk/VarnoskTargets.cmake
+$libdir/libvarnosk.a
+$libdir/pkgconfig/varnosk.pc
 LIST
 )
 [ "$installed" = "$expected" ] || fail "installed files:"$'\n'"$installed"$'\n'"expected:"$'\n'"$expected"
@@ -55,7 +56,7 @@ got=$("$work/cmake-project/varnosk_example")
 [ "$got" = "$want" ] || fail "the CMake-built example printed:"$'\n'"$got"
 
 # By hand, with what pkg-config says, in C++17: the public header asks no more of a compiler.
-export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 flags=$(pkg-config --cflags varnosk)
 libs=$(pkg-config --libs varnosk)
 "$cxx" -std=c++17 -Wall -Wextra -Werror $flags "$examples/varnosk_example.cpp" $libs \
