@@ -2,8 +2,9 @@
 pandas columns and Dask.
 
     >>> import varnosk
-    >>> varnosk.text(varnosk.gps("22.53458", "113.920587", "22.5246", "113.92195167"))
-    ['1119.7950070891', '172.801392194187']   # as varnosk.text gives each
+    >>> distance, bearing = varnosk.gps("22.53458", "113.920587", "22.5246", "113.92195167")
+    >>> varnosk.text(distance), varnosk.text(bearing)
+    ('1119.7950070891', '172.801392194187')
 
 Every result is the one the Varnosk window and varnosk-calc give for the same input, digit for
 digit, on every processor: the computations follow fixed rounding points in 80-bit extended

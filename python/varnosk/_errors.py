@@ -87,3 +87,9 @@ class FaultWarning(RuntimeWarning):
         elements = "1 element" if count == 1 else f"{count} elements"
         where = "" if position is None else f"; the first {_where(position, labelled)}"
         super().__init__(f"{elements} failed and gave NaN{where}: {error.__name__}: {message}")
+
+
+# Shown as the package's own, where they are found.
+for _cls in (Error, EConvertError, EExternal, EMathError, EInvalidOp, EZeroDivide, EOverflow,
+             EUnderflow, DomainWarning, FaultWarning):
+    _cls.__module__ = "varnosk"
