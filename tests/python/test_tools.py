@@ -113,3 +113,32 @@ def test_threads_give_the_same_results_in_any_order(no_warnings):
         many = varnosk.gps(lat, texts, lat[::-1], lon[::-1], threads=threads)
         for left, right in zip(one, many):
             assert (bits(left) == bits(right)).all()
+
+
+def test_float64_arguments_are_read_in_place(no_warnings):
+    # What the call allocates, as numpy reports its memory to tracemalloc: the results, and no
+    # copy of an argument, broadcast or taken with steps or from a Series.
+    import tracemalloc
+    n = 500_000
+    lat = np.linspace(-60, 60, 2 * n)[::2]
+    series = pd.Series(np.linspace(0, 1, n))
+    row = np.linspace(10, 11, n)[np.newaxis, :]
+    tracemalloc.start()
+    try:
+        varnosk.gps(lat, series.to_numpy(), row, 1.0)
+        _, peak = tracemalloc.get_traced_memory()
+    finally:
+        tracemalloc.stop()
+    results = 2 * n * 8
+    assert results <= peak < results + n * 8 // 2
+
+
+def test_python_threads_compute_side_by_side(no_warnings):
+    from concurrent.futures import ThreadPoolExecutor
+    rng = np.random.default_rng(9)
+    parts = [rng.uniform(-80, 80, (4, 20_000)) for _ in range(4)]
+    alone = [varnosk.gps(*part) for part in parts]
+    with ThreadPoolExecutor(4) as pool:
+        together = list(pool.map(lambda part: varnosk.gps(*part), parts))
+    for one, other in zip(alone, together):
+        assert all((bits(a) == bits(b)).all() for a, b in zip(one, other))
