@@ -54,16 +54,8 @@ if [ -n "$python" ]; then
     debs+=("$python")
 fi
 
-root=$scratch/root
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
-touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-run_dpkg() {
-    if ! dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --path-include="*" \
-        "$@" >"$scratch/dpkg.log" 2>&1; then
-        cat "$scratch/dpkg.log"
-        fail "dpkg $*"
-    fi
-}
+# shellcheck source=scratch_root.sh
+source "$(dirname "$0")/scratch_root.sh"
 run_dpkg --install "${debs[@]}"
 
 export PKG_CONFIG_PATH=$root/usr/lib/$multiarch/pkgconfig
