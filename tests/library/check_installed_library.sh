@@ -32,6 +32,9 @@ $libdir/cmake/Varnosk/VarnoskTargets-CONFIG.cmake
 $libdir/cmake/Varnosk/VarnoskTargets.cmake
 $libdir/libvarnosk.a
 $libdir/pkgconfig/varnosk.pc
+share/doc/libvarnosk-dev/changelog.Debian.gz
+share/doc/libvarnosk-dev/copyright
+share/lintian/overrides/libvarnosk-dev
 LIST
 )
 [ "$installed" = "$expected" ] || fail "installed files:"$'\n'"$installed"$'\n'"expected:"$'\n'"$expected"
