@@ -78,7 +78,7 @@ def main():
         parser.add_argument(option, required=True)
     parser.add_argument("--rows", type=int, default=1_000_000)
     args = parser.parse_args()
-    args.work = os.path.abspath(args.work)
+    args.work, args.calc = os.path.abspath(args.work), os.path.abspath(args.calc)
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     environments = {".": dict(os.environ, LC_ALL="C")}
