@@ -32,7 +32,7 @@ def _refuse(name, problem, error=TypeError):
     raise error(f"{name}: {problem}")
 
 
-def _series_values(series, name):
+def _series_values(series):
     pandas = _pandas()
     dtype = series.dtype
     if isinstance(dtype, pandas.api.extensions.ExtensionDtype) and (
@@ -52,7 +52,7 @@ def _as_array(value, name):
     if pandas is not None and isinstance(value, pandas.DataFrame):
         _refuse(name, "a DataFrame; pass one of its columns, or use varnosk.frame")
     if _is_series(value):
-        return _series_values(value, name)
+        return _series_values(value)
     if isinstance(value, np.ndarray):
         return value
     array = np.asarray(value)
@@ -65,6 +65,7 @@ def _as_array(value, name):
 def operand(value, name):
     """What the compiled loop takes for one argument: a native float64 or str array, or an
     object array's texts and numbers taken out."""
+    labels = value.index if _is_series(value) else None
     array = _as_array(value, name)
     kind = array.dtype.kind
     if kind == "f" and array.dtype.itemsize == 8:
@@ -77,8 +78,15 @@ def operand(value, name):
         objects = array if array.flags.c_contiguous else array.copy(order="C")
         column, index, what, too_large = _varnosk.object_column(objects, _REFUSED)
         if column is None:
-            where = np.unravel_index(index, objects.shape) if objects.ndim > 1 else index
-            position = "" if objects.ndim == 0 else f" at position {where}"
+            if labels is not None:
+                position = f" at index {labels[index]!r}"
+            elif objects.ndim == 0:
+                position = ""
+            elif objects.ndim == 1:
+                position = f" at position {index}"
+            else:
+                where = tuple(int(k) for k in np.unravel_index(index, objects.shape))
+                position = f" at position {where}"
             if too_large:
                 _refuse(name, f"the element{position} is {what}", OverflowError)
             _refuse(name, f"the element{position} is {what}, neither a number nor a str")
