@@ -5,8 +5,8 @@ of the command: the same result texts and the same failures, row for row.
 usage: compare_with_calc.py --calc PROGRAM --case-writer PROGRAM --work DIR [--cases N] [--seed S]
 
 Each case file of the case writer (a tool and a decimal separator) is given to varnosk-calc as
-CSV, and to the module as texts (varnosk.frame, one thread and two) and as the stored doubles
-(varnosk.read_number, then the tool on float64 values, for the cases whose texts read). The
+CSV, and to the module as texts and as the stored doubles (varnosk.read_number, then the tool on
+float64 values, for the cases whose texts read), each on one thread and on two. The
 domain errors that varnosk-calc reports must be the module's DomainWarning: the same text, as
 many cases, the first the same. The command lines of calc_comparison.FIXED_RUNS that compute one
 case must give the same line or the same message.
@@ -67,13 +67,14 @@ def compare_file(tool, separator_name, args, environments):
                                 for name in frame.columns})
     # The entry rule reads no text as NaN: NaN is a text that did not read.
     read = np.flatnonzero(~doubles.isna().any(axis=1).to_numpy()).tolist()
-    with warnings.catch_warnings():
-        warnings.simplefilter("ignore", varnosk.DomainWarning)
-        got = varnosk.frame(doubles.iloc[read], tool, errors="column", texts=True,
-                            decimal=separator)
-    problems += calc_cases.differences([expected[row] for row in read],
-                                       calc_cases.module_rows(got), [cases[r] for r in read],
-                                       f"{label}, doubles")
+    for threads in (1, 2):
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", varnosk.DomainWarning)
+            got = varnosk.frame(doubles.iloc[read], tool, errors="column", texts=True,
+                                threads=threads, decimal=separator)
+        problems += calc_cases.differences([expected[row] for row in read],
+                                           calc_cases.module_rows(got), [cases[r] for r in read],
+                                           f"{label}, doubles, threads={threads}")
     print(f"{label}: {len(cases)} cases, {len(read)} of them also as doubles, "
           f"{sum(row[0] == 'ERROR' for row in expected)} failing, domain errors "
           f"{expected_domain(reports)}: {'DIFFERENT' if problems else 'same'}")
