@@ -180,15 +180,14 @@ py::array displayTexts(const py::array_t<double, py::array::c_style>& values,
     {
         const py::gil_scoped_release released;
         const Batch batch;
-        char buffer[formattedNumberCapacity];
         for (std::size_t k = 0; k < count; ++k) {
-            const char* end = batch.formatNumber(in[k], buffer, decimalSeparator[0]);
+            // Zeros after the text, so that every element widens whole, without a branch.
+            char buffer[formattedNumberCapacity] = {};
+            batch.formatNumber(in[k], buffer, decimalSeparator[0]);
             std::uint32_t* item = out + k * displayWidth;
-            std::size_t length = 0;
-            for (const char* c = buffer; c != end; ++c) {
-                item[length++] = static_cast<unsigned char>(*c);
+            for (std::size_t c = 0; c < displayWidth; ++c) {
+                item[c] = static_cast<unsigned char>(buffer[c]);
             }
-            std::memset(item + length, 0, (displayWidth - length) * sizeof *item);
         }
     }
     return texts;

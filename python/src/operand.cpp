@@ -18,22 +18,24 @@ std::vector<std::ptrdiff_t> broadcastStrides(const Operand& operand,
 
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t code) {
+// Writes the UTF-8 of `code` at `out` (room for 4 bytes) and returns the end.
+char* utf8(std::uint32_t code, char* out) {
     if (code < 0x80) {
-        out += static_cast<char>(code);
+        *out++ = static_cast<char>(code);
     } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (code >> 6));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (code >> 12));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | ((code >> 18) & 0x07));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *out++ = static_cast<char>(0xF0 | ((code >> 18) & 0x07));
+        *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
     }
+    return out;
 }
 
 std::string_view ucs4Text(const char* item, std::size_t itemSize, std::string& scratch) {
@@ -42,12 +44,16 @@ std::string_view ucs4Text(const char* item, std::size_t itemSize, std::string& s
     while (count > 0 && (std::memcpy(&code, item + 4 * (count - 1), 4), code == 0)) {
         --count;
     }
-    scratch.clear();
+    if (scratch.size() < 4 * count) {
+        scratch.resize(4 * count);
+    }
+    char* const start = scratch.data();
+    char* end = start;
     for (std::size_t k = 0; k < count; ++k) {
         std::memcpy(&code, item + 4 * k, 4);
-        appendUtf8(scratch, code);
+        end = code < 0x80 ? (*end = static_cast<char>(code), end + 1) : utf8(code, end);
     }
-    return scratch;
+    return {start, static_cast<std::size_t>(end - start)};
 }
 
 }  // namespace
