@@ -11,6 +11,8 @@ import pytest
 import varnosk
 from conftest import GPS_CASES, TRIANGLE_CASES, bits, columns
 
+if "VARNOSK_FP_REGISTERS" not in os.environ:
+    pytest.skip("the registers are read on x86-64 only", allow_module_level=True)
 registers = ctypes.CDLL(os.environ["VARNOSK_FP_REGISTERS"])
 registers.varnosk_test_mxcsr.restype = ctypes.c_uint32
 registers.varnosk_test_set_mxcsr.argtypes = [ctypes.c_uint32]
