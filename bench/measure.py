@@ -446,7 +446,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--markdown")
     parser.add_argument("--only",
-                        choices=["core", "throughput", "software", "startup", "latency", "web"],
+                        choices=["core", "throughput", "software", "startup", "latency", "web",
+                                 "python"],
                         action="append")
     parser.add_argument("--software-build",
                         help="a build on the software extended arithmetic, for its section")
@@ -454,7 +455,8 @@ def main():
     build = os.path.abspath(args.build)
     global MEASURED_RUN
     MEASURED_RUN = f"{build}/bench/measured_run"
-    only = set(args.only or ["core", "throughput", "software", "startup", "latency", "web"])
+    only = set(args.only or ["core", "throughput", "software", "startup", "latency", "web",
+                             "python"])
     if not args.software_build:
         only.discard("software")
     with tempfile.TemporaryDirectory(prefix="varnosk-bench-") as directory:
@@ -473,6 +475,9 @@ def main():
             web_build = os.environ.get("BENCH_WEB_BUILD_DIR",
                                        os.path.join(os.path.dirname(__file__), "..", "build", "web"))
             web_page.measure(os.path.abspath(web_build), args.rounds, add_row, note)
+        if "python" in only:
+            import python_bench
+            python_bench.measure(build, args.rounds, directory, add_row, note, run_with_input)
     table(args.markdown)
 
 

@@ -50,20 +50,9 @@ while read -r mode _ _ _ _ path; do
     [ "$mode" = "$wanted" ] || fail "$path has mode $mode, not $wanted"
 done <<<"$contents"
 
-# A real install into a scratch root. The package has no maintainer scripts, so dpkg runs
-# nothing there; the dependencies are the system's, outside this database.
-root=$scratch/root
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
-touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-run_dpkg() {
-    # --path-include: a slim system image excludes /usr/share/man and /usr/share/doc from
-    # installs; this install must lay every file of the package.
-    if ! dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --path-include="*" \
-        "$@" >"$scratch/dpkg.log" 2>&1; then
-        cat "$scratch/dpkg.log"
-        fail "dpkg $*"
-    fi
-}
+# A real install into a scratch root.
+# shellcheck source=scratch_root.sh
+source "$(dirname "$0")/scratch_root.sh"
 run_dpkg --install "$deb"
 for path in "${files[@]}"; do
     [ -f "$root/$path" ] || fail "dpkg did not install /$path"

@@ -1,0 +1,131 @@
+#pragma once
+// Varnosk for other programs: the window's two tools on numbers and on texts, with the window's
+// digits, its faults and its domain-error reports.
+//
+// Numbers are doubles, the values the window stores after reading its fields. Texts are read by
+// the window's number-entry rule: blanks, an optional sign, digits with at most one decimal
+// separator, an optional exponent ("E" or "e", an optional sign, digits), blanks; nothing else.
+// Result texts are what the window shows: 15 significant digits, "0", "NAN", "INF", "-INF".
+//
+// The floating-point environment is the library's business. Every function here sets the one
+// the digits are defined in, for the calling thread only, and hands the caller's back exactly
+// when it returns or throws: on x86-64 the MXCSR whole (flush to zero and subnormals read as
+// zero included) and the x87 control word and exception flags. So any thread of any program may
+// call it, whatever environment it keeps. A Batch makes that switch once for many calls.
+//
+// Faults are the window's and end the call: EConvertError for a text that is not a number;
+// EOverflow, EInvalidOp and EZeroDivide from the arithmetic. All derive from varnosk::Exception
+// and std::exception, and what() is the window's message. Domain errors of the arcsine and the
+// square root are no faults: each goes to the calling thread's domain-error callback ("asin:
+// DOMAIN error") and the computation goes on with a NaN, as the window goes on after its box.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "varnosk/exceptions.h"
+
+namespace varnosk {
+
+// Great-circle distance on a sphere of radius 6378137 m (haversine) and the bearing from the
+// first point to the second, 0 to 360 degrees clockwise from north.
+struct GpsResult {
+    double distance_m;
+    double bearing_deg;
+};
+
+// The third side (in the unit of a and b) and the two other angles, in degrees.
+struct TriangleResult {
+    double c;
+    double angle_B;
+    double angle_C;
+};
+
+struct GpsTexts {
+    std::string distance_m;
+    std::string bearing_deg;
+};
+
+struct TriangleTexts {
+    std::string c;
+    std::string angle_B;
+    std::string angle_C;
+};
+
+// Start point (lat1, lon1) to end point (lat2, lon2), in decimal degrees, latitude growing
+// northward and longitude eastward; nothing brings them into +-90 or +-180 first. Throws
+// EOverflow or EInvalidOp where the bearing faults (latitudes a minute amount apart with
+// longitudes a huge one; latitudes of 5.16e17 degrees and beyond).
+GpsResult gps(double lat1, double lon1, double lat2, double lon2);
+
+// Sides a and b and the angle between them (degrees). Throws EInvalidOp for a side of 0, a
+// triangle of no area, or a NaN that reaches the obtuse-angle rule; EOverflow for sides whose
+// squares leave the double range.
+TriangleResult triangle(double a, double b, double angleA);
+
+// The same from texts, read in the window's order (each one read and stored before the next):
+// the first that is not a number throws EConvertError quoting it, one beyond the double range
+// EOverflow, and nothing is computed.
+GpsTexts gps(std::string_view lat1, std::string_view lon1, std::string_view lat2,
+             std::string_view lon2, char decimalSeparator = '.');
+TriangleTexts triangle(std::string_view a, std::string_view b, std::string_view angleA,
+                       char decimalSeparator = '.');
+
+// A text read as the window reads a field and stored as a double: EConvertError "'<text>' is
+// not a valid floating point value", EOverflow beyond the double range.
+double parseNumber(std::string_view text, char decimalSeparator = '.');
+
+// The text the window shows for `value`.
+std::string formatNumber(double value, char decimalSeparator = '.');
+
+// Room for any text formatNumber gives.
+inline constexpr std::size_t formattedNumberCapacity = 32;
+
+// Receives the text of each domain error ("asin: DOMAIN error", "sqrt: DOMAIN error") in call
+// order, on the thread that computes. Without a callback the report is dropped; the NaN is
+// returned all the same. It runs inside the library's floating-point environment.
+using DomainErrorCallback = std::function<void(const std::string& text)>;
+
+// Installs `callback` for the calling thread and returns the one it replaces. Each thread has
+// its own; a new thread starts without one.
+DomainErrorCallback setDomainErrorCallback(DomainErrorCallback callback);
+
+// Installs a callback for the lifetime of a scope and puts the previous one back afterwards.
+class ScopedDomainErrorCallback {
+  public:
+    explicit ScopedDomainErrorCallback(DomainErrorCallback callback);
+    ~ScopedDomainErrorCallback();
+    ScopedDomainErrorCallback(const ScopedDomainErrorCallback&) = delete;
+    ScopedDomainErrorCallback& operator=(const ScopedDomainErrorCallback&) = delete;
+
+  private:
+    DomainErrorCallback previous_;
+};
+
+// Many computations under one switch of the floating-point environment: from its construction
+// to its destruction the calling thread keeps the library's environment, and the destructor
+// hands the caller's back exactly. Make it, use it and let it go in one scope of one thread.
+// Arithmetic of your own in between runs in the library's environment (rounding to nearest,
+// subnormals kept), not in yours. Its functions behave as the free functions of the same names.
+class Batch {
+  public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    GpsResult gps(double lat1, double lon1, double lat2, double lon2) const;
+    TriangleResult triangle(double a, double b, double angleA) const;
+    double parseNumber(std::string_view text, char decimalSeparator = '.') const;
+
+    // Writes the text of `value` to `buffer`, which has room for formattedNumberCapacity
+    // characters, and returns the end of the text; allocates nothing.
+    char* formatNumber(double value, char* buffer, char decimalSeparator = '.') const;
+
+  private:
+    // The caller's environment, as the build's scope keeps it.
+    alignas(16) unsigned char callerEnvironment_[64];
+};
+
+}  // namespace varnosk

@@ -1,0 +1,44 @@
+#include "kernels.h"
+
+namespace varnosk::python {
+
+namespace {
+
+void gps(const Batch& batch, const double* in, double* out) {
+    const GpsResult result = batch.gps(in[0], in[1], in[2], in[3]);
+    out[0] = result.distance_m;
+    out[1] = result.bearing_deg;
+}
+
+void triangle(const Batch& batch, const double* in, double* out) {
+    const TriangleResult result = batch.triangle(in[0], in[1], in[2]);
+    out[0] = result.c;
+    out[1] = result.angle_B;
+    out[2] = result.angle_C;
+}
+
+// Reading is all: a text was read and stored on its way in, a number is already stored.
+void read(const Batch&, const double* in, double* out) {
+    out[0] = in[0];
+}
+
+constexpr Kernel gpsKernel{4, 2, gps};
+constexpr Kernel triangleKernel{3, 3, triangle};
+constexpr Kernel readKernel{1, 1, read};
+
+}  // namespace
+
+const Kernel* kernelNamed(std::string_view name) {
+    if (name == "gps") {
+        return &gpsKernel;
+    }
+    if (name == "triangle") {
+        return &triangleKernel;
+    }
+    if (name == "read") {
+        return &readKernel;
+    }
+    return nullptr;
+}
+
+}  // namespace varnosk::python

@@ -1,0 +1,213 @@
+// varnosk._varnosk: the compiled part of the module. The Python layer (varnosk/__init__.py)
+// turns arguments into arrays, broadcasts their shapes, and turns what comes back into results,
+// exceptions and warnings; this part computes, with the interpreter released.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "element_loop.h"
+#include "kernels.h"
+#include "object_column.h"
+#include "operand.h"
+#include "varnosk/varnosk.h"
+
+namespace py = pybind11;
+
+namespace varnosk::python {
+
+namespace {
+
+// A text as the interpreter shows it: UTF-8, a lone surrogate kept, anything else replaced.
+py::str decoded(const std::string& text) {
+    PyObject* object =
+        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass");
+    if (object == nullptr) {
+        PyErr_Clear();
+        object = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+    }
+    if (object == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::str>(object);
+}
+
+// An object array taken out, kept alive with the arguments of the call that uses it.
+struct ColumnHolder {
+    ObjectColumn column;
+    std::vector<std::ptrdiff_t> shape;
+};
+
+std::vector<std::ptrdiff_t> shapeOf(const py::array& array) {
+    return {array.shape(), array.shape() + array.ndim()};
+}
+
+std::vector<std::ptrdiff_t> stridesOf(const py::array& array) {
+    return {array.strides(), array.strides() + array.ndim()};
+}
+
+// C-order strides of `shape`, counted in elements.
+std::vector<std::ptrdiff_t> elementStrides(const std::vector<std::ptrdiff_t>& shape) {
+    std::vector<std::ptrdiff_t> strides(shape.size(), 1);
+    for (std::size_t d = shape.size(); d-- > 1;) {
+        strides[d - 1] = strides[d] * shape[d];
+    }
+    return strides;
+}
+
+Operand operandOf(const py::handle& argument) {
+    Operand operand;
+    if (py::isinstance<ColumnHolder>(argument)) {
+        const ColumnHolder& holder = argument.cast<const ColumnHolder&>();
+        operand.kind = Operand::Kind::column;
+        operand.column = &holder.column;
+        operand.shape = holder.shape;
+        operand.strides = elementStrides(holder.shape);
+        return operand;
+    }
+    const py::array array = py::reinterpret_borrow<py::array>(argument);
+    const py::dtype dtype = array.dtype();
+    if (dtype.kind() == 'f' && dtype.itemsize() == 8 && dtype.byteorder() != '>') {
+        operand.kind = Operand::Kind::numbers;
+    } else if (dtype.kind() == 'U' && dtype.byteorder() != '>') {
+        operand.kind = Operand::Kind::ucs4Texts;
+    } else {
+        throw std::invalid_argument("an operand is neither native float64 nor native str");
+    }
+    operand.data = static_cast<const char*>(array.data());
+    operand.itemSize = static_cast<std::size_t>(dtype.itemsize());
+    operand.shape = shapeOf(array);
+    operand.strides = stridesOf(array);
+    return operand;
+}
+
+FaultPolicy policyNamed(const std::string& name) {
+    if (name == "raise") {
+        return FaultPolicy::raise;
+    }
+    if (name == "nan") {
+        return FaultPolicy::nan;
+    }
+    if (name == "collect") {
+        return FaultPolicy::collect;
+    }
+    throw std::invalid_argument("unknown fault policy " + name);
+}
+
+py::dict reportOf(const LoopReport& report) {
+    py::dict result;
+    result["fault_count"] = report.faultCount;
+    if (report.firstFault) {
+        const Fault& fault = *report.firstFault;
+        result["first_fault"] =
+            py::make_tuple(fault.index, fault.errorClass, decoded(fault.message));
+    } else {
+        result["first_fault"] = py::none();
+    }
+    py::list faults;
+    for (const Fault& fault : report.faults) {
+        faults.append(
+            py::make_tuple(fault.index, fault.errorClass, decoded(errorBoxText(fault.message))));
+    }
+    result["faults"] = faults;
+    py::list domain;
+    for (const DomainTally& tally : report.domainErrors) {
+        domain.append(py::make_tuple(decoded(tally.text), tally.elements, tally.first));
+    }
+    result["domain_errors"] = domain;
+    return result;
+}
+
+py::tuple compute(const std::string& kernelName, const py::list& arguments,
+                  const std::vector<std::ptrdiff_t>& shape, const std::string& policyName,
+                  unsigned threads, const std::string& decimalSeparator) {
+    const Kernel* kernel = kernelNamed(kernelName);
+    if (kernel == nullptr || arguments.size() != kernel->operands || decimalSeparator.size() != 1) {
+        throw std::invalid_argument("compute: wrong kernel, operand count or separator");
+    }
+    std::vector<Operand> operands;
+    std::vector<std::vector<std::ptrdiff_t>> strides;
+    for (const py::handle argument : arguments) {
+        operands.push_back(operandOf(argument));
+        strides.push_back(broadcastStrides(operands.back(), shape));
+    }
+    py::list results;
+    std::vector<double*> resultData;
+    for (std::size_t r = 0; r < kernel->results; ++r) {
+        py::array_t<double> result(shape);
+        resultData.push_back(result.mutable_data());
+        results.append(result);
+    }
+    LoopReport report;
+    {
+        const py::gil_scoped_release released;
+        report = runElementLoop(*kernel, operands, strides, shape, resultData,
+                                policyNamed(policyName), threads, decimalSeparator[0]);
+    }
+    return py::make_tuple(results, reportOf(report));
+}
+
+py::object objectColumn(const py::array& objects, const py::tuple& refused) {
+    if (objects.dtype().kind() != 'O' || !(objects.flags() & py::array::c_style)) {
+        throw std::invalid_argument("object_column takes a C-contiguous object array");
+    }
+    auto holder = std::make_unique<ColumnHolder>();
+    holder->shape = shapeOf(objects);
+    if (const auto bad = takeObjectColumn(objects, refused, holder->column)) {
+        return py::make_tuple(py::none(), bad->index, bad->what, bad->tooLarge);
+    }
+    return py::make_tuple(py::cast(std::move(holder)), py::none(), py::none(), false);
+}
+
+// The longest display text: a sign, 15 digits, the separator, "E-" and three exponent digits.
+constexpr std::size_t displayWidth = 22;
+
+py::array displayTexts(const py::array_t<double, py::array::c_style>& values,
+                       const std::string& decimalSeparator) {
+    if (decimalSeparator.size() != 1) {
+        throw std::invalid_argument("format: the separator is one character");
+    }
+    py::array texts(py::dtype("<U" + std::to_string(displayWidth)), shapeOf(values));
+    const auto count = static_cast<std::size_t>(values.size());
+    const double* in = values.data();
+    auto* out = static_cast<std::uint32_t*>(texts.mutable_data());
+    {
+        const py::gil_scoped_release released;
+        const Batch batch;
+        for (std::size_t k = 0; k < count; ++k) {
+            // Zeros after the text, so that every element widens whole, without a branch.
+            char buffer[formattedNumberCapacity] = {};
+            batch.formatNumber(in[k], buffer, decimalSeparator[0]);
+            std::uint32_t* item = out + k * displayWidth;
+            for (std::size_t c = 0; c < displayWidth; ++c) {
+                item[c] = static_cast<unsigned char>(buffer[c]);
+            }
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+}  // namespace varnosk::python
+
+PYBIND11_MODULE(_varnosk, module) {
+    using namespace varnosk::python;
+    module.doc() = "The compiled part of varnosk; use the functions of the varnosk package.";
+    module.attr("__version__") = VARNOSK_VERSION;
+    py::class_<ColumnHolder>(module, "_ObjectColumn");
+    module.def("compute", &compute, py::arg("kernel"), py::arg("operands"), py::arg("shape"),
+               py::arg("policy"), py::arg("threads"), py::arg("decimal"),
+               "Computes every element; gives (results, report).");
+    module.def("object_column", &objectColumn, py::arg("objects"), py::arg("refused"),
+               "Takes an object array's texts and numbers out: (column, bad index, what, too "
+               "large).");
+    module.def("display_texts", &displayTexts, py::arg("values"), py::arg("decimal"),
+               "The display texts of float64 values, as a <U22 array of their shape.");
+}

@@ -1,0 +1,166 @@
+"""Varnosk's digits for arrays: great-circle distance, bearing and triangles over numpy arrays,
+pandas columns and Dask.
+
+    >>> import varnosk
+    >>> distance, bearing = varnosk.gps("22.53458", "113.920587", "22.5246", "113.92195167")
+    >>> varnosk.text(distance), varnosk.text(bearing)
+    ('1119.7950070891', '172.801392194187')
+
+Every result is the one the Varnosk window and varnosk-calc give for the same input, digit for
+digit, on every processor: the computations follow fixed rounding points in 80-bit extended
+arithmetic with correctly rounded functions of their own, not the platform's sin and cos.
+
+Arguments may be scalars, sequences, numpy arrays (broadcast together as numpy broadcasts) or
+pandas Series (the results are then Series with their index). float64 values are taken as they
+are; texts (str, numpy str arrays, object arrays, pandas string columns) are read by the window's
+number-entry rule, so they give the window's digits; other numbers are converted to float64 as
+numpy converts them.
+
+Faults are the window's, element by element. With errors="raise" (the default) the first element
+that fails raises an Error subclass (EConvertError, EInvalidOp, EZeroDivide, EOverflow) with the
+window's message and the element's position, and nothing is returned. With errors="nan" a failed
+element gives NaN in each of its results, and one FaultWarning says how many failed. A domain
+error of asin or sqrt is a DomainWarning ("asin: DOMAIN error"); the computation goes on.
+
+The computation runs without the GIL, in its own floating-point environment, which it sets and
+restores around each call; threads=N splits a large call across N threads (0: every core), with
+the same results.
+"""
+
+from . import _varnosk
+from ._arguments import Call, check_choices
+from ._errors import (DomainWarning, EConvertError, EExternal, EInvalidOp, EMathError,
+                      EOverflow, EUnderflow, Error, EZeroDivide, FaultWarning)
+from ._frames import RESULT_NAMES, frame, frame_meta
+
+__version__ = _varnosk.__version__
+
+__all__ = ["gps", "triangle", "text", "read_number", "frame", "frame_meta", "Error",
+           "EConvertError", "EExternal", "EMathError", "EInvalidOp", "EZeroDivide", "EOverflow",
+           "EUnderflow", "DomainWarning", "FaultWarning", "__version__"]
+
+
+def _tool(kernel, arguments, names, errors, threads, decimal):
+    threads = check_choices(errors, threads, decimal)
+    call = Call(kernel, arguments, names)
+    results, _ = call.run(errors, threads, decimal, stacklevel=3)
+    return tuple(call.shaped(result, name) for result, name in zip(results, RESULT_NAMES[kernel]))
+
+
+def gps(lat1, lon1, lat2, lon2, *, errors="raise", threads=1, decimal="."):
+    """Great-circle distance and bearing from a start point to an end point.
+
+    Parameters
+    ----------
+    lat1, lon1 : start point latitude and longitude, decimal degrees
+    lat2, lon2 : end point latitude and longitude, decimal degrees
+        Latitude grows northward, longitude eastward; nothing brings them into +-90 or +-180.
+        Each a scalar, sequence, numpy array or pandas Series, of shapes that broadcast
+        together; numbers (float64 taken as they are) or texts (read as the window reads them).
+    errors : "raise" or "nan"
+        What a failing element does: raise its exception (nothing is returned), or give NaN
+        in both results with one FaultWarning for the call.
+    threads : int
+        Threads to split the call across; 0 for every core. The results are the same.
+    decimal : "." or ","
+        The decimal separator of texts.
+
+    Returns
+    -------
+    distance_m : the great-circle distance in metres, on a sphere of radius 6378137 m
+    bearing_deg : the bearing from the start point to the end point in degrees, 0 to 360
+        clockwise from north; 90 for equal latitudes
+        float64 arrays of the broadcast shape (numpy scalars for scalar arguments, Series with
+        the arguments' index for Series).
+
+    Raises
+    ------
+    EConvertError : a text that is not a number
+    EOverflow : a text beyond the float64 range; a bearing whose quotient leaves it
+    EInvalidOp : latitudes of about 5.16e17 degrees and beyond, where the cosine gives NaN
+
+    Warns
+    -----
+    DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error"; that distance is NaN
+    FaultWarning : with errors="nan", the elements that failed
+    """
+    return _tool("gps", (lat1, lon1, lat2, lon2), ("lat1", "lon1", "lat2", "lon2"), errors,
+                 threads, decimal)
+
+
+def triangle(a, b, angle, *, errors="raise", threads=1, decimal="."):
+    """The third side and the two other angles of a triangle from two sides and the angle
+    between them.
+
+    Parameters
+    ----------
+    a, b : the two sides, in any one unit
+    angle : the angle A between a and b, in degrees
+        Each a scalar, sequence, numpy array or pandas Series, of shapes that broadcast
+        together; numbers (float64 taken as they are) or texts (read as the window reads them).
+    errors, threads, decimal : as for gps
+
+    Returns
+    -------
+    c : the side opposite A, in the unit of a and b
+    angle_B : the angle opposite a, in degrees
+    angle_C : the angle opposite b, in degrees
+        float64 arrays of the broadcast shape (numpy scalars for scalar arguments, Series with
+        the arguments' index for Series).
+
+    Raises
+    ------
+    EConvertError : a text that is not a number
+    EInvalidOp : a side of 0, a triangle of no area, a NaN reaching the obtuse-angle rule
+    EOverflow : a value or a square beyond the float64 range
+
+    Warns
+    -----
+    DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error" (the triangle then fails)
+    FaultWarning : with errors="nan", the elements that failed
+    """
+    return _tool("triangle", (a, b, angle), ("a", "b", "angle"), errors, threads, decimal)
+
+
+def read_number(texts, *, errors="raise", threads=1, decimal="."):
+    """Texts read as the window reads its fields and stored as float64.
+
+    The number-entry rule: blanks (spaces only), an optional sign, digits with at most one
+    decimal separator (at least a digit or the separator), an optional exponent ("E" or "e",
+    an optional sign, digits), blanks. The value is the extended value of the text, then stored
+    as a double. Numbers pass as float64.
+
+    Raises EConvertError for a text outside the rule ("'1,5' is not a valid floating point
+    value"), EOverflow for one beyond the float64 range ("1E400"); errors="nan" gives NaN
+    for them instead, with one FaultWarning.
+
+    Returns float64 values of the argument's shape (a numpy scalar for a scalar, a Series with
+    its index and name for a Series).
+    """
+    threads = check_choices(errors, threads, decimal)
+    call = Call("read", (texts,), ("texts",))
+    (values,), _ = call.run(errors, threads, decimal, stacklevel=2)
+    return call.shaped(values, getattr(texts, "name", None))
+
+
+def text(values, *, errors="raise", decimal="."):
+    """The texts the window shows for numbers: 15 significant digits, "0", "NAN", "INF".
+
+    Fixed notation for decimal exponents -3 to 15 ("0.0001", "1119.7950070891"), the exponent
+    form otherwise ("1E-5", "1.23456789012346E17"). Texts among the values are read first, as
+    read_number reads them.
+
+    Returns a str for a scalar, a numpy str array of the argument's shape, or a Series of str
+    with its index and name.
+    """
+    threads = check_choices(errors, 1, decimal)
+    call = Call("read", (values,), ("values",))
+    (numbers,) = call.operands
+    if not (getattr(numbers, "dtype", None) == "float64"):
+        (numbers,), _ = call.run(errors, threads, decimal, stacklevel=2)
+    texts = _varnosk.display_texts(numbers, decimal)
+    if call.index is not None:
+        return call.shaped(texts.astype(object), getattr(values, "name", None))
+    if texts.ndim == 0:
+        return str(texts[()])
+    return texts

@@ -1,0 +1,82 @@
+# Signatures of the varnosk package for editors and type checkers; the docstrings are in
+# __init__.py.
+from typing import Any, Literal, Sequence, overload
+
+import numpy as np
+import numpy.typing as npt
+import pandas as pd
+
+_Errors = Literal["raise", "nan"]
+_Decimal = Literal[".", ","]
+# A float64 value or a text to read; sequences and arrays of them.
+_Scalar = float | int | str | np.generic
+_Values = _Scalar | Sequence[Any] | npt.NDArray[Any]
+
+__version__: str
+
+class Error(Exception):
+    message: str
+    position: Any
+    def __init__(self, message: str, position: Any = ..., labelled: bool = ...) -> None: ...
+
+class EConvertError(Error, ValueError): ...
+class EExternal(Error): ...
+class EMathError(EExternal, ArithmeticError): ...
+class EInvalidOp(EMathError): ...
+class EZeroDivide(EMathError, ZeroDivisionError): ...
+class EOverflow(EMathError, OverflowError): ...
+class EUnderflow(EMathError): ...
+
+class DomainWarning(RuntimeWarning):
+    text: str
+    count: int
+    position: Any
+
+class FaultWarning(RuntimeWarning):
+    count: int
+    position: Any
+    error: type[Error]
+    message: str
+
+@overload
+def gps(lat1: pd.Series, lon1: pd.Series | _Values, lat2: pd.Series | _Values,
+        lon2: pd.Series | _Values, *, errors: _Errors = ..., threads: int = ...,
+        decimal: _Decimal = ...) -> tuple[pd.Series, pd.Series]: ...
+@overload
+def gps(lat1: _Values, lon1: _Values, lat2: _Values, lon2: _Values, *, errors: _Errors = ...,
+        threads: int = ..., decimal: _Decimal = ...) -> tuple[Any, Any]: ...
+
+@overload
+def triangle(a: pd.Series, b: pd.Series | _Values, angle: pd.Series | _Values, *,
+             errors: _Errors = ..., threads: int = ...,
+             decimal: _Decimal = ...) -> tuple[pd.Series, pd.Series, pd.Series]: ...
+@overload
+def triangle(a: _Values, b: _Values, angle: _Values, *, errors: _Errors = ...,
+             threads: int = ..., decimal: _Decimal = ...) -> tuple[Any, Any, Any]: ...
+
+@overload
+def read_number(texts: pd.Series, *, errors: _Errors = ..., threads: int = ...,
+                decimal: _Decimal = ...) -> pd.Series: ...
+@overload
+def read_number(texts: _Scalar, *, errors: _Errors = ..., threads: int = ...,
+                decimal: _Decimal = ...) -> np.float64: ...
+@overload
+def read_number(texts: _Values, *, errors: _Errors = ..., threads: int = ...,
+                decimal: _Decimal = ...) -> npt.NDArray[np.float64]: ...
+
+@overload
+def text(values: pd.Series, *, errors: _Errors = ..., decimal: _Decimal = ...) -> pd.Series: ...
+@overload
+def text(values: _Scalar, *, errors: _Errors = ..., decimal: _Decimal = ...) -> str: ...
+@overload
+def text(values: _Values, *, errors: _Errors = ...,
+         decimal: _Decimal = ...) -> npt.NDArray[np.str_]: ...
+
+def frame(data: pd.DataFrame, tool: Literal["gps", "triangle"],
+          columns: Sequence[Any] | None = ..., *,
+          errors: Literal["raise", "nan", "column"] = ..., texts: bool = ..., threads: int = ...,
+          decimal: _Decimal = ...) -> pd.DataFrame: ...
+
+def frame_meta(tool: Literal["gps", "triangle"], *,
+               errors: Literal["raise", "nan", "column"] = ...,
+               texts: bool = ...) -> pd.DataFrame: ...
