@@ -9,9 +9,12 @@ press to its last result.
   (web/generate_page.py --plain). Each round starts a fresh headless browser, loads a third,
   unmeasured page to have its renderer running, then loads the two pages in a random order,
   each from a local server of its own (so nothing of one is cached for the other, and the
-  answers say "no-store").
+  answers say "no-store"). A first paint is short and a fresh browser's varies widely, so it
+  gets three times the rounds, at least 21.
 - A press of "Gps" or "Angle" to its last result written (the page's event after writing), against
-  the core's work for the same texts called directly; context, as for the window.
+  the core's work for the same texts called directly, once the core is in and the service worker
+  has kept the page's files (it starts only then, and fetches every file again); context, as for
+  the window.
 """
 
 import gzip
@@ -103,6 +106,8 @@ def press_latency(url, session):
         driver.execute_script("return new Promise((ready) => { const look = () => "
                               "document.documentElement.dataset.ready ? ready() : "
                               "setTimeout(look, 20); look(); })")
+        driver.execute_script("return Promise.race([navigator.serviceWorker.ready, "
+                              "new Promise((late) => setTimeout(late, 20000))])")
         gps = driver.execute_async_script(PRESS_TIMING, "Button1", PRESSES)
         angle = driver.execute_async_script(PRESS_TIMING, "Button2", PRESSES)
         gps_core = driver.execute_async_script(
@@ -126,12 +131,13 @@ def measure(web_build, rounds, add_row, note):
         subprocess.run([sys.executable, os.path.join(ROOT, "web", "generate_page.py"), "--plain",
                         os.path.join(ROOT, "resources", "Unit1.ui"),
                         os.path.join(plain_site, "index.html")], check=True)
-        note(f"web: first paint, {rounds} interleaved rounds in fresh browsers")
+        paint_rounds = max(3 * rounds, 21)
+        note(f"web: first paint, {paint_rounds} interleaved rounds in fresh browsers")
         with session.StaticServer(site) as page_server, \
                 session.StaticServer(plain_site) as plain_server, \
                 session.StaticServer(plain_site) as warm_up:
             page, plain = [], []
-            for _ in range(rounds):
+            for _ in range(paint_rounds):
                 with session.Browser() as browser:
                     first_paint(browser.driver, warm_up.url)
                     order = [(page_server, page), (plain_server, plain)]

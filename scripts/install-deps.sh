@@ -48,6 +48,11 @@ case "${1:-run}" in
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
     *) echo "usage: $0 [run|web|python|test]" >&2; exit 2 ;;
 esac
+# The page's tests install axe-core and Lighthouse with npm. A Node.js that brings its own npm
+# (the nodejs package of NodeSource, for one) provides it, and Debian's npm would conflict with it.
+if [ "${1:-run}" = test ] && ! command -v npm >/dev/null; then
+    wanted+=(npm)
+fi
 
 missing=()
 for package in "${wanted[@]}"; do

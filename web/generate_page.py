@@ -7,17 +7,22 @@ usage: generate_page.py FORM.ui TEMPLATE.html STYLE.css FONT.woff2 OUTPUT.html
        generate_page.py --plain FORM.ui OUTPUT.html
 
 The form's client area is the element with id Form1, drawn inside a frame and a caption bar
-like the desktop's; each component is an element with the component's name as id, at the
-component's left, top, width and height in CSS pixels relative to Form1, with its text. A label
-with a buddy is the <label> of that field. A label whose text would run past its width in the
-page's font is drawn squeezed to fit (measured in FONT), as the Qt window does; the row of dashes
-is drawn as a dashed line, 3 pixels a dash, its text kept for screen readers. The diagram sits at
-the top-left corner of its area. STYLE is put into the page, so that it paints at once.
+like the desktop's, whose caption is the page's heading; each component is an element with the
+component's name as id, at the component's left, top, width and height in CSS pixels relative to
+Form1, with its text. The elements stand in the form's tab order, each field right after the
+label that names it (a <label> for it), so that Tab, a screen reader's reading order and a page
+whose script has not run yet all meet the form in one order, with no tabindex; the components
+that take no focus and name no field come first, in the description's order. A label whose text
+would run past its width in the page's font is drawn squeezed to fit (measured in FONT), as the
+Qt window does; the row of dashes is drawn as a dashed line, 3 pixels a dash, and hidden from
+screen readers, to whom it would only read out dashes. The diagram sits at the top-left corner
+of its area. STYLE and FONT are put into the page, so that it paints at once in its own font.
 
 With --plain it writes the benchmark's baseline instead: the same elements at the same places
 with the same texts, without script, style sheet or font.
 """
 
+import base64
 import html
 import os
 import sys
@@ -54,25 +59,45 @@ def place(component):
     return f"left:{left}px;top:{top}px;width:{width}px;height:{height}px"
 
 
-def element(component, tab_index, squeeze=None):
+def element(component, autofocus=False, squeeze=None):
     name = component.name
     text = html.escape(component.text)
-    # The first component in tab order has the focus at start.
-    focus = f'tabindex="{tab_index}"' + (" autofocus" if tab_index == 1 else "")
+    focus = " autofocus" if autofocus else ""
     if component.kind == "edit":
-        return (f'<input id="{name}" class="edit" type="text" value="{text}" {focus} '
+        return (f'<input id="{name}" class="edit" type="text" value="{text}"{focus} '
                 'spellcheck="false" autocomplete="off">')
     if component.kind == "button":
-        return f'<button id="{name}" class="button" type="button" {focus}>{text}</button>'
+        return f'<button id="{name}" class="button" type="button"{focus}>{text}</button>'
     if component.kind == "image":
         return (f'<img id="{name}" class="image" src="{component.picture}.png" '
                 f'alt="{html.escape(DIAGRAM_TEXT)}">')
     if is_separator(component):
-        return f'<div id="{name}" class="label separator" role="separator">{text}</div>'
+        return f'<div id="{name}" class="label separator" aria-hidden="true">{text}</div>'
     inner = f'<span style="transform:scaleX({squeeze:.4f})">{text}</span>' if squeeze else text
     if component.buddy:
         return f'<label id="{name}" class="label" for="{component.buddy}">{inner}</label>'
     return f'<div id="{name}" class="label">{inner}</div>'
+
+
+def document_order(form):
+    """The components in the order the page holds them: those that take no focus and name no
+    field, in the description's order; then the form's tab order, each field after its label."""
+    label_of = {c.buddy: c for c in form.components if c.buddy}
+    ordered = [c for c in form.components
+               if c.name not in form.tab_order and c.buddy is None]
+    for name in form.tab_order:
+        if name in label_of:
+            ordered.append(label_of[name])
+        ordered.append(form.component(name))
+    return ordered
+
+
+def elements(form, squeezed=None):
+    """The components' elements in document order; the first in tab order has the focus at
+    start."""
+    squeezed = squeezed or {}
+    return [(c, element(c, c.name == form.tab_order[0], squeezed.get(c.name)))
+            for c in document_order(form)]
 
 
 def squeezes(form, font_path):
@@ -94,21 +119,17 @@ def placement_style(form):
     return "\n".join(rules)
 
 
-def tab_indexes(form):
-    return {name: index + 1 for index, name in enumerate(form.tab_order)}
-
-
 def generate(ui_path, template_path, style_path, font_path, output_path):
     form = read_form(ui_path)
-    squeezed = squeezes(form, font_path)
-    tabs = tab_indexes(form)
-    components = "\n".join(element(c, tabs.get(c.name), squeezed.get(c.name))
-                           for c in form.components)
-    with open(template_path) as template, open(style_path) as style:
+    components = "\n".join(text for _, text in elements(form, squeezes(form, font_path)))
+    with open(template_path) as template, open(style_path) as style, \
+            open(font_path, "rb") as font:
         page = template.read()
         css = style.read()
+        font_text = base64.b64encode(font.read()).decode("ascii")
     page = (page.replace("@CAPTION@", html.escape(form.caption))
                 .replace("@STYLE@", css + placement_style(form))
+                .replace("@FONT@", font_text)
                 .replace("@COMPONENTS@", components))
     with open(output_path, "w") as out:
         out.write(page)
@@ -116,17 +137,15 @@ def generate(ui_path, template_path, style_path, font_path, output_path):
 
 def generate_plain(ui_path, output_path):
     form = read_form(ui_path)
-    tabs = tab_indexes(form)
     lines = ["<!DOCTYPE html>", '<html lang="en">', "<head>", '<meta charset="utf-8">',
              f"<title>{html.escape(form.caption)}</title>", "</head>",
              '<body style="margin:0;background:#fff">',
              '<div id="Form1" style="position:relative;width:439px;height:232px;'
              'background:#d4d0c8;font:11px sans-serif">']
-    for component in form.components:
+    for component, text in elements(form):
         style = f"position:absolute;{place(component)};margin:0;padding:0;box-sizing:border-box"
-        lines.append(element(component, tabs.get(component.name))
-                     .replace(f'id="{component.name}"',
-                              f'id="{component.name}" style="{style}"', 1))
+        lines.append(text.replace(f'id="{component.name}"',
+                                  f'id="{component.name}" style="{style}"', 1))
     lines += ["</div>", "</body>", "</html>", ""]
     with open(output_path, "w") as out:
         out.write("\n".join(lines))

@@ -2,6 +2,10 @@
 // its decimal separator, around the core compiled to WebAssembly (varnosk-core.js), which does
 // every press: operand texts in, result texts or the error box's text out.
 //
+// The form paints without the core: the core is fetched once the first frame is drawn, or at
+// once by a press that comes before that, and a press waits for it. The service worker starts
+// only when the page and the core are in.
+//
 // A press reads the texts of the tool's operand fields in reading order and hands them to the
 // core. Its domain-error reports are shown first, one box after the other, as the desktop shows
 // them while it computes; then either the error box, or the result texts, each written into its
@@ -14,28 +18,34 @@
     const messageText = document.getElementById("messageText");
     const messageOk = document.getElementById("messageOk");
 
-    // Components that take the focus, in the form's tab order.
-    const tabOrder = [...form.querySelectorAll("[tabindex]")].sort(
-        (a, b) => a.tabIndex - b.tabIndex);
+    // Components that take the focus, in the form's tab order, which is the document's.
+    const tabOrder = [...form.querySelectorAll("button, input")];
 
     // ---------------------------------------------------------------------------------------
     // The decimal separator: the browser language's, as the desktop takes the system's; "."
-    // where that is more than one character or not ASCII.
+    // where that is more than one character or not ASCII. The browser's first number format
+    // takes tens of milliseconds to make, so it is read when the page is idle once the core is
+    // in (or by a press that comes first), and neither the first paint nor a press waits for it.
 
-    let decimalSeparator = ".";
+    let separator = null;
 
-    function readDecimalSeparator() {
-        try {
-            const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-            const decimal = parts.find((part) => part.type === "decimal");
-            const ok = decimal && decimal.value.length === 1 && decimal.value.charCodeAt(0) < 128;
-            decimalSeparator = ok ? decimal.value : ".";
-        } catch (error) {
-            decimalSeparator = ".";
+    function decimalSeparator() {
+        if (separator === null) {
+            try {
+                const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+                const decimal = parts.find((part) => part.type === "decimal");
+                const ok = decimal && decimal.value.length === 1 &&
+                    decimal.value.charCodeAt(0) < 128;
+                separator = ok ? decimal.value : ".";
+            } catch (error) {
+                separator = ".";
+            }
         }
+        return separator;
     }
-    readDecimalSeparator();
-    window.addEventListener("languagechange", readDecimalSeparator);
+    window.addEventListener("languagechange", () => {
+        separator = null;
+    });
 
     // ---------------------------------------------------------------------------------------
     // Message boxes: modal, one at a time, each closed by its OK button (or Enter, Space, Esc).
@@ -65,11 +75,57 @@
     // The core.
 
     const encoder = new TextEncoder();
-    const loading = typeof createVarnoskCore === "function"
-        ? createVarnoskCore() : Promise.reject(new Error("varnosk-core.js did not load"));
-    const core = loading.then((module) => {
-        const tools = JSON.parse(module.UTF8ToString(module._varnosk_tools()));
-        return {module, tools};
+    let core = null;  // the core loading or loaded: {module, tools}
+
+    function loadScript(source) {
+        return new Promise((loaded, failed) => {
+            const script = document.createElement("script");
+            script.src = source;
+            script.addEventListener("load", loaded);
+            script.addEventListener("error", () => failed(new Error(source + " did not load")));
+            document.head.append(script);
+        });
+    }
+
+    // Starts loading the core unless it is loading or loaded. A failure is shown once, and the
+    // next press tries again.
+    function loadCore() {
+        if (core === null) {
+            const script = typeof createVarnoskCore === "function"
+                ? Promise.resolve() : loadScript("varnosk-core.js");
+            core = script.then(() => createVarnoskCore()).then((module) => {
+                const tools = JSON.parse(module.UTF8ToString(module._varnosk_tools()));
+                return {module, tools};
+            });
+            core.then(() => {
+                document.documentElement.dataset.ready = "true";
+            }, (error) => {
+                core = null;
+                showBox("The calculator could not start: " + error);
+            });
+        }
+        return core;
+    }
+
+    // Runs `work` once the next frame has been drawn; a hidden page draws none, so at once.
+    function afterNextPaint(work) {
+        if (document.visibilityState === "hidden") {
+            work();
+        } else {
+            requestAnimationFrame(() => setTimeout(work, 0));
+        }
+    }
+
+    // Settles when the first loading of the core has, whether it worked or not.
+    const coreTried = new Promise((settled) => {
+        afterNextPaint(() => loadCore().then(settled, settled));
+    });
+    coreTried.then(() => {
+        if ("requestIdleCallback" in window) {
+            requestIdleCallback(decimalSeparator, {timeout: 2000});
+        } else {
+            setTimeout(decimalSeparator, 0);
+        }
     });
 
     function press(module, index, texts) {
@@ -85,7 +141,7 @@
                 at += b.length;
             });
             const answer = module._varnosk_press(index, textsAt, lengthsAt, bytes.length,
-                                                 decimalSeparator.charCodeAt(0));
+                                                 decimalSeparator().charCodeAt(0));
             return JSON.parse(module.UTF8ToString(answer));
         } finally {
             module._free(textsAt);
@@ -103,9 +159,16 @@
         undoSteps.delete(field);
     }
 
-    // A press before the core has loaded waits for it.
+    // A press before the core has loaded waits for it; one while it fails to load does nothing
+    // more than the box that says so.
     async function pressButton(button) {
-        const {module, tools} = await core;
+        let loaded;
+        try {
+            loaded = await loadCore();
+        } catch (error) {
+            return;
+        }
+        const {module, tools} = loaded;
         const index = tools.findIndex((tool) => tool.button === button.id);
         if (index < 0) {
             return;
@@ -134,12 +197,6 @@
             }
         });
     }
-
-    core.then(() => {
-        document.documentElement.dataset.ready = "true";
-    }, (error) => {
-        showBox("The calculator could not start: " + error);
-    });
 
     // ---------------------------------------------------------------------------------------
     // The keyboard: Tab and Shift+Tab go round the tab order, a field reached so has its whole
@@ -317,9 +374,14 @@
 
     // ---------------------------------------------------------------------------------------
     // Offline: once loaded, the page and everything it loads come from the service worker's
-    // cache when there is no server.
+    // cache when there is no server. The worker is started when the page has loaded and the core
+    // is in, so that its start and its fetching of every file do not hold up either.
 
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
-        navigator.serviceWorker.register("service-worker.js").catch(() => {});
+        const pageLoaded = document.readyState === "complete" ? Promise.resolve()
+            : new Promise((loaded) => window.addEventListener("load", loaded, {once: true}));
+        Promise.all([pageLoaded, coreTried]).then(() => {
+            navigator.serviceWorker.register("service-worker.js").catch(() => {});
+        });
     }
 })();

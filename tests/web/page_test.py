@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""The web page in headless Chromium, served from 127.0.0.1, as a user meets it: the caption,
-the 28 components at their places with their texts, the focus at start and the Tab order, the
-keys that press a button and those that do not, the error and domain-error boxes with every
-field kept, the worked examples' digits, the decimal separator of the browser's language, the
-one-step undo, nothing loaded from another host, and the page working again after a reload
-with the server stopped.
+"""The web page in headless Chromium, served from 127.0.0.1 with compression, as a user meets it:
+the caption as the page's heading, the 28 components at their places with their texts, in the
+document in the form's tab order, the focus at start and the Tab order, the keys that press a
+button and those that do not, a press before the core is in, or after it failed to load, the
+error and domain-error boxes with every field kept, the worked examples' digits, the decimal
+separator of the browser's language, the one-step undo, no accessibility fault that axe-core
+finds, nothing loaded from another host, and the page working again after a reload with the
+server stopped.
 
-usage: page_test.py SITE_DIRECTORY FORM.ui
+usage: page_test.py SITE_DIRECTORY FORM.ui AXE.js [TEST...]
+(TEST as unittest names one: KeyboardTest, KeyboardTest.test_arrow_keys_move_between_buttons)
 """
 
 import json
@@ -28,27 +31,34 @@ from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 SITE = None
 FORM = None
+AXE = None  # axe-core's script (axe.min.js)
 GPS_INPUTS = ["Edit1", "Edit2", "Edit11", "Edit12"]
 GPS_RESULTS = ["Edit3", "Edit4"]
 TRIANGLE_INPUTS = ["Edit5", "Edit6", "Edit7"]
 TRIANGLE_RESULTS = ["Edit8", "Edit9", "Edit10"]
 TAB_ORDER = ["Button1", "Button2"] + [f"Edit{n}" for n in range(1, 13)]
+BROWSERS = {}  # language -> the Browser that the test classes of that language share
+
+
+def shared_browser(language):
+    if language not in BROWSERS:
+        BROWSERS[language] = Browser(language=language)
+    return BROWSERS[language]
 
 
 class PageTestCase(unittest.TestCase):
-    """One server and one browser for the class; each test loads the page afresh."""
+    """One server for the class, one browser for the classes of a language (each class's server
+    is another origin, so nothing one keeps reaches another); each test loads the page afresh."""
 
     language = "en-US"
 
     @classmethod
     def setUpClass(cls):
-        cls.server = StaticServer(SITE).start()
-        cls.browser = Browser(language=cls.language)
-        cls.driver = cls.browser.driver
+        cls.server = StaticServer(SITE, compress=True).start()
+        cls.driver = shared_browser(cls.language).driver
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.close()
         cls.server.stop()
 
     def setUp(self):
@@ -124,10 +134,29 @@ class PageTestCase(unittest.TestCase):
 
 
 class LayoutTest(PageTestCase):
-    def test_caption_in_the_title_and_the_caption_bar(self):
+    def test_caption_in_the_title_and_the_caption_bar_as_the_heading(self):
         self.assertEqual(self.driver.title, "Varnosk V1.0")
         caption = self.driver.find_element(By.CSS_SELECTOR, ".window > .caption .caption-text")
         self.assertEqual(caption.text, "Varnosk V1.0")
+        self.assertEqual(caption.tag_name, "h1")
+        self.assertEqual(self.js("return document.querySelectorAll('h1').length"), 1)
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "main").accessible_name,
+                         "Varnosk V1.0")
+
+    def test_the_document_holds_the_form_in_its_tab_order(self):
+        # What Tab meets without the page's script, and a screen reader's reading order: each
+        # field after its label, and no tabindex that would reorder them.
+        order = self.js("""
+            return [...document.getElementById('Form1').children].map(
+                (e) => [e.id, e.getAttribute('tabindex')]);""")
+        self.assertEqual([tabindex for _, tabindex in order], [None] * 28)
+        names = [name for name, _ in order]
+        self.assertEqual([n for n in names if n.startswith(("Button", "Edit"))], TAB_ORDER)
+        for component in read_form(FORM).components:
+            if component.buddy:
+                with self.subTest(component.name):
+                    self.assertEqual(names.index(component.buddy),
+                                     names.index(component.name) + 1)
 
     def test_every_component_at_its_place_with_its_text(self):
         form = read_form(FORM)
@@ -160,6 +189,13 @@ class LayoutTest(PageTestCase):
                        "return [i.complete, i.naturalWidth, i.naturalHeight, i.alt.length > 0]")
         self.assertEqual(size, [True, 133, 76, True])
 
+    def test_the_page_brings_its_own_font(self):
+        # Inside the page, in use before the form is laid out, and not fetched as a file.
+        faces = self.js("return [...document.fonts].map((face) => [face.family, face.status])")
+        self.assertEqual(faces, [["Varnosk Sans", "loaded"]])
+        fetched = self.js("return performance.getEntriesByType('resource').map((r) => r.name)")
+        self.assertEqual([name for name in fetched if "woff" in name or "ttf" in name], [])
+
     def test_labels_are_tied_to_their_fields(self):
         tied = self.js("""
             const found = {};
@@ -187,10 +223,31 @@ class KeyboardTest(PageTestCase):
         self.assertEqual(self.values(TRIANGLE_RESULTS), ["?", "?", "?"])
 
     def test_enter_before_the_core_has_loaded_waits_for_it(self):
-        # A server of its own, so that no service worker has kept the core yet.
-        with StaticServer(SITE, delays={"/varnosk-core.wasm": 1.5}) as slow:
-            self.driver.get(slow.url)
-            self.assertNotEqual(self.js("return document.documentElement.dataset.ready"), "true")
+        # The core's loader and the core itself each held back, in a browser that takes the page
+        # as opened once it is parsed (the loader holds up its load event); each time from a
+        # server of its own, so that no service worker has kept the core yet.
+        with Browser(page_load_strategy="eager") as eager:
+            for slow_file in ("/varnosk-core.js", "/varnosk-core.wasm"):
+                with self.subTest(slow_file), StaticServer(SITE, delays={slow_file: 1}) as slow:
+                    eager.driver.get(slow.url)
+                    page = eager.driver.execute_script
+                    self.assertNotEqual(page("return document.documentElement.dataset.ready"),
+                                        "true")
+                    self.assertEqual(page("return document.activeElement.id"), "Button1")
+                    ActionChains(eager.driver).send_keys(Keys.ENTER).perform()
+                    WebDriverWait(eager.driver, 20).until(
+                        lambda d: page("return document.getElementById('Edit4').value") != "?",
+                        "waited for the results")
+                    self.assertEqual(page("return [Edit3.value, Edit4.value, messageBox.open]"),
+                                     ["1119.7950070891", "172.801392194187", False])
+
+    def test_a_core_that_failed_to_load_is_loaded_again_by_the_next_press(self):
+        with StaticServer(SITE, missing={"/varnosk-core.wasm"}) as broken:
+            self.driver.get(broken.url)
+            self.assertTrue(self.box_text().startswith("The calculator could not start: "))
+            self.close_box()
+            self.assertEqual(self.focused(), "Button1")
+            broken.missing.clear()
             self.keys(Keys.ENTER)
             self.wait_until(lambda d: self.value("Edit4") != "?", "the results", 20)
             self.assertEqual(self.values(GPS_RESULTS), ["1119.7950070891", "172.801392194187"])
@@ -354,6 +411,33 @@ class CommandTest(PageTestCase):
         self.assertEqual(self.focused(), "Edit6")
 
 
+class AccessibilityTest(PageTestCase):
+    def axe_violations(self):
+        """What axe-core finds on the page as it stands, with its default rules (WCAG 2 A and AA
+        and its best practices): each rule broken, with the elements that break it."""
+        self.driver.set_script_timeout(60)
+        if not self.js("return typeof axe === 'object'"):
+            self.js(AXE)
+        found = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document).then(
+                (results) => done(results.violations.map((v) => [v.id, v.impact,
+                    v.nodes.map((node) => node.target.join(' '))])),
+                (error) => done(String(error)));""")
+        self.assertIsInstance(found, list, found)
+        return found
+
+    def test_axe_finds_nothing_at_start_after_a_press_and_with_a_box_open(self):
+        self.assertEqual(self.axe_violations(), [])
+        self.press("Button1")
+        self.wait_written()
+        self.assertEqual(self.axe_violations(), [])
+        self.set_values(TRIANGLE_INPUTS, ["2.9", "3.3", "90"])
+        self.press("Button2")
+        self.assertEqual(self.box_text(), "asin: DOMAIN error")
+        self.assertEqual(self.axe_violations(), [])
+
+
 class CommaLanguageTest(PageTestCase):
     language = "de-DE"
 
@@ -407,13 +491,22 @@ class OfflineTest(PageTestCase):
 
 
 def main():
-    global SITE, FORM
-    if len(sys.argv) != 3:
+    global SITE, FORM, AXE
+    if len(sys.argv) < 4:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     SITE, FORM = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    with open(sys.argv[3]) as axe:
+        AXE = axe.read()
+    module = sys.modules[__name__]
+    loader = unittest.defaultTestLoader
+    suite = (loader.loadTestsFromNames(sys.argv[4:], module) if len(sys.argv) > 4
+             else loader.loadTestsFromModule(module))
+    try:
+        result = unittest.TextTestRunner(verbosity=2).run(suite)
+    finally:
+        for browser in BROWSERS.values():
+            browser.close()
     return 0 if result.wasSuccessful() else 1
 
 
