@@ -24,14 +24,15 @@
 namespace varnosk {
 
 // Sets the program's floating-point environment in the calling thread. A program of our own
-// calls it once at start-up, before anything computes. (Declared again from
-// numeric/floating_point_environment.h, which holds it beside the arithmetic.)
+// calls it once at start-up, before anything computes. (Declared a second time here:
+// numeric/floating_point_environment.h holds it beside the arithmetic, and front_end.cpp checks
+// that both declarations name one function.)
 void useProgramFloatingPointEnvironment();
 
 // While it lives, the domain-error reports of the calling thread go to `receive`: each arcsine or
 // square root outside its domain, as "asin: DOMAIN error", in call order, while the computation
-// goes on with NaN. Afterwards they go where they went before. (The front ends' form of
-// ScopedDomainErrorHook in numeric/math_functions.h.)
+// goes on with NaN. Afterwards they go where they went before. (ScopedDomainErrorHook of
+// numeric/math_functions.h does the same, for code that may see the arithmetic.)
 class DomainErrorReceiver {
   public:
     using Receive = std::function<void(const std::string& text)>;
