@@ -8,6 +8,8 @@
 #include "program_names.h"
 #include "window_font.h"
 
+namespace varnosk::app {
+
 namespace {
 
 // Must run before QApplication reads its settings. The window follows the screen density
@@ -26,37 +28,36 @@ Application::Application(int& argc, char** argv, std::unique_ptr<MessageBoxes> b
       boxes_(std::move(boxes)),
       title_(applicationTitleOf(applicationFilePath())),
       programFileName_(programFileNameOf(applicationFilePath())),
-      domainErrorHook_([this](const std::string& text) {
+      domainErrors_([this](const std::string& text) {
           boxes_->showDomainErrorBox(programFileName_, QString::fromStdString(text));
       }) {
     // The whole program speaks in the window's font at the screen's density, its boxes too, as
     // a system's dialogs share its dialog font. With Qt's default font as well, every text laid
     // out in the window would have that font looked up and loaded beside its own.
     const QScreen* display = primaryScreen();
-    setFont(windowFontAt(display ? qRound(display->logicalDotsPerInchY()) : designDensity));
+    setFont(ui::windowFontAt(display ? qRound(display->logicalDotsPerInchY()) : ui::designDensity));
     setApplicationName(title_);
     // Wayland matches the window to its desktop entry by this id; X11 by the entry's WM class.
     setDesktopFileName(QStringLiteral("io.github.varnosk.varnosk"));
-    setWindowIcon(applicationIcon());
+    setWindowIcon(ui::applicationIcon());
 }
 
 Application::~Application() = default;
 
-std::unique_ptr<TForm1> Application::makeForm1(ExceptionReporter& owner) {
-    return std::make_unique<TForm1>(owner);
+std::unique_ptr<ui::TForm1> Application::makeForm1(ExceptionReporter& owner) {
+    return std::make_unique<ui::TForm1>(owner);
 }
 
 bool Application::createMainWindow(const FormFactory& factory) {
-    try {
+    bool created = false;
+    runGuarded(*this, [&] {
         form1_ = factory(*this);
-        return true;
-    } catch (const varnosk::Exception& failure) {
-        reportException(failure);
-    } catch (...) {
-        reportException(varnosk::Exception(std::string()));
+        created = true;
+    });
+    if (!created) {
+        form1_.reset();
     }
-    form1_.reset();
-    return false;
+    return created;
 }
 
 void Application::run(const FormFactory& factory) {
@@ -67,21 +68,18 @@ void Application::run(const FormFactory& factory) {
     exec();
 }
 
-void Application::reportException(const varnosk::Exception& failure) {
+void Application::reportException(const Exception& failure) {
     // No button may stay pressed behind the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
-    boxes_->showErrorBox(title_, QString::fromStdString(varnosk::errorBoxText(failure.message())));
+    boxes_->showErrorBox(title_, QString::fromStdString(errorBoxText(failure.message())));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const varnosk::Exception& failure) {
-        reportException(failure);
-    } catch (...) {
-        reportException(varnosk::Exception(std::string()));
-    }
-    return false;
+    bool handled = false;
+    runGuarded(*this, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
+
+}  // namespace varnosk::app

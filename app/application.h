@@ -13,13 +13,15 @@
 
 #include "Unit1.h"
 #include "message_boxes.h"
-#include "numeric/math_functions.h"
+#include "tools/front_end.h"
+
+namespace varnosk::app {
 
 class Application final : public QApplication, public ExceptionReporter {
     Q_OBJECT
 
   public:
-    using FormFactory = std::function<std::unique_ptr<TForm1>(ExceptionReporter& owner)>;
+    using FormFactory = std::function<std::unique_ptr<ui::TForm1>(ExceptionReporter& owner)>;
 
     // Qt is handed `argc` and `argv` as they are: pass only the program name, since the program
     // takes no options and Qt must not read any either. Both must outlive the object.
@@ -31,22 +33,24 @@ class Application final : public QApplication, public ExceptionReporter {
     // Creates and shows the main window and runs the event loop until it is closed.
     void run(const FormFactory& factory = makeForm1);
 
-    void reportException(const varnosk::Exception& failure) override;
+    void reportException(const Exception& failure) override;
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Derived from the program file's name once, at construction.
     const QString& title() const { return title_; }
     const QString& programFileName() const { return programFileName_; }
 
-    TForm1* Form1() const { return form1_.get(); }
+    ui::TForm1* Form1() const { return form1_.get(); }
     MessageBoxes& boxes() const { return *boxes_; }
 
-    static std::unique_ptr<TForm1> makeForm1(ExceptionReporter& owner);
+    static std::unique_ptr<ui::TForm1> makeForm1(ExceptionReporter& owner);
 
   private:
     std::unique_ptr<MessageBoxes> boxes_;
     QString title_;
     QString programFileName_;
-    varnosk::ScopedDomainErrorHook domainErrorHook_;
-    std::unique_ptr<TForm1> form1_;
+    DomainErrorReceiver domainErrors_;
+    std::unique_ptr<ui::TForm1> form1_;
 };
+
+}  // namespace varnosk::app

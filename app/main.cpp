@@ -11,7 +11,7 @@
 
 #include "application.h"
 #include "message_boxes.h"
-#include "numeric/floating_point_environment.h"
+#include "tools/front_end.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
     try {
-        Application application(qtArgc, qtArgv, std::make_unique<QtMessageBoxes>());
+        varnosk::app::Application application(qtArgc, qtArgv,
+                                              std::make_unique<varnosk::app::QtMessageBoxes>());
         application.run();
     } catch (...) {
         // Nothing is left to show it with; the program ends as it always does.

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace varnosk::app {
+
 namespace {
 
 // Message texts quote what the user typed; they are shown as typed, never read as markup. The
@@ -48,3 +50,5 @@ void QtMessageBoxes::showDomainErrorBox(const QString& caption, const QString& t
         focused->setFocus(Qt::OtherFocusReason);
     }
 }
+
+}  // namespace varnosk::app

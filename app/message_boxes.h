@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace varnosk::app {
+
 class MessageBoxes {
   public:
     virtual ~MessageBoxes() = default;
@@ -23,3 +25,5 @@ class QtMessageBoxes final : public MessageBoxes {
     void showErrorBox(const QString& caption, const QString& text) override;
     void showDomainErrorBox(const QString& caption, const QString& text) override;
 };
+
+}  // namespace varnosk::app

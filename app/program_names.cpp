@@ -1,5 +1,7 @@
 #include "program_names.h"
 
+namespace varnosk::app {
+
 QString programFileNameOf(const QString& programPath) {
     return programPath.mid(programPath.lastIndexOf(u'/') + 1);
 }
@@ -12,3 +14,5 @@ QString applicationTitleOf(const QString& programPath) {
     }
     return name.left(1) + name.mid(1).toLower();
 }
+
+}  // namespace varnosk::app

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace varnosk::app {
+
 // The program file's name: what follows the last "/", extension included. It is the caption of
 // the domain-error box.
 QString programFileNameOf(const QString& programPath);
@@ -11,3 +13,5 @@ QString programFileNameOf(const QString& programPath);
 // it is and the rest in lower case ("/opt/SAMPLE.EXE" gives "Sample"). It is the caption of the
 // error box.
 QString applicationTitleOf(const QString& programPath);
+
+}  // namespace varnosk::app

@@ -19,7 +19,9 @@
 
 namespace {
 
-class FailureRecorder : public ExceptionReporter {
+using varnosk::ui::TForm1;
+
+class FailureRecorder : public varnosk::ExceptionReporter {
   public:
     void reportException(const varnosk::Exception& failure) override {
         messages.push_back(failure.message());

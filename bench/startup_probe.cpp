@@ -12,9 +12,10 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     int qtArgc = 1;
     static_cast<void>(argc);
-    Application application(qtArgc, qtArgv, std::make_unique<QtMessageBoxes>());
-    application.run([](ExceptionReporter& owner) {
-        std::unique_ptr<TForm1> form = Application::makeForm1(owner);
+    using varnosk::app::Application;
+    Application application(qtArgc, qtArgv, std::make_unique<varnosk::app::QtMessageBoxes>());
+    application.run([](varnosk::ExceptionReporter& owner) {
+        std::unique_ptr<varnosk::ui::TForm1> form = Application::makeForm1(owner);
         varnosk::bench::quitAfterFirstFrame(*form);
         return form;
     });

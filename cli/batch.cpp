@@ -6,10 +6,9 @@
 
 #include "batch_fields.h"
 #include "line_reader.h"
-#include "numeric/exceptions.h"
-#include "numeric/math_functions.h"
 #include "numeric/number_text.h"
 #include "operand_list.h"
+#include "tools/front_end.h"
 
 namespace varnosk::cli {
 
@@ -205,7 +204,7 @@ class BatchRun {
 bool runBatch(const ToolCommand& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
               char decimalSeparator, bool flushEachLine) {
     BatchRun run(tool, output, errors, decimalSeparator, flushEachLine);
-    const ScopedDomainErrorHook reports([&run](const std::string& text) { run.report(text); });
+    const DomainErrorReceiver reports([&run](const std::string& text) { run.report(text); });
     LineReader reader(input);
     Line line;
     while (reader.next(line)) {

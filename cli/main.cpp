@@ -15,11 +15,9 @@
 #include "batch.h"
 #include "decimal_separator.h"
 #include "help_notes.h"
-#include "numeric/exceptions.h"
-#include "numeric/floating_point_environment.h"
-#include "numeric/math_functions.h"
 #include "operand_list.h"
 #include "standard_streams.h"
+#include "tools/front_end.h"
 
 namespace {
 
@@ -80,7 +78,7 @@ int usageError(const std::string& problem) {
 
 int runOnce(const ToolCommand& tool, const std::vector<std::string_view>& operands,
             char separator) {
-    const varnosk::ScopedDomainErrorHook reports(
+    const varnosk::DomainErrorReceiver reports(
         [](const std::string& text) { print(stderr, text + '\n'); });
     std::string line;
     try {

@@ -36,6 +36,8 @@ class EExternal : public Exception {
     using Exception::Exception;
 };
 
+// The base of the arithmetic's three faults below. Underflow is none: a result below the normal
+// range becomes subnormal or zero without complaint.
 class EMathError : public EExternal {
   public:
     using EExternal::EExternal;
@@ -54,13 +56,6 @@ class EZeroDivide : public EMathError {
 class EOverflow : public EMathError {
   public:
     EOverflow() : EMathError("Floating point overflow") {}
-};
-
-// Never raised: results below the normal range become subnormal or zero silently. Kept so that
-// the family is complete for front ends that name it.
-class EUnderflow : public EMathError {
-  public:
-    EUnderflow() : EMathError("Floating point underflow") {}
 };
 
 // The text an error box shows for a message: one "." is appended when the last byte sorts above

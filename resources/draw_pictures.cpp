@@ -110,8 +110,11 @@ bool writeXpm(const QImage& picture, const QString& path, const char* variable) 
         return false;
     }
     QTextStream out(&file);
-    out << "/* XPM */\nstatic const char* const " << variable << "[] = {\n\"" << picture.width()
-        << ' ' << picture.height() << ' ' << symbols.size() << ' ' << width << "\",\n";
+    // The first line marks the format; the second says where the file comes from.
+    out << "/* XPM */\n"
+        << "/* Drawn by resources/draw_pictures.cpp: change the drawing there, not here. */\n"
+        << "static const char* const " << variable << "[] = {\n\"" << picture.width() << ' '
+        << picture.height() << ' ' << symbols.size() << ' ' << width << "\",\n";
     for (const auto& [colour, symbol] : symbols) {
         out << '"' << symbol << " c " << colour << "\",\n";
     }

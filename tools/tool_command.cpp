@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "gps.h"
+#include "numeric/number_text.h"
 #include "triangle.h"
 
 namespace varnosk {
@@ -52,24 +53,49 @@ ResultTexts runTriangle(std::span<const std::string_view> texts, char separator)
     return results;
 }
 
+// The form's components that the tools are bound to, by their names in the form description
+// (resources/Unit1.ui).
+constexpr std::string_view gpsButton = "Button1";
+constexpr std::string_view startLatitudeField = "Edit1";
+constexpr std::string_view startLongitudeField = "Edit2";
+constexpr std::string_view endLatitudeField = "Edit11";
+constexpr std::string_view endLongitudeField = "Edit12";
+constexpr std::string_view distanceField = "Edit3";
+constexpr std::string_view bearingField = "Edit4";
+
+constexpr std::string_view triangleButton = "Button2";
+constexpr std::string_view sideAField = "Edit5";
+constexpr std::string_view sideBField = "Edit6";
+constexpr std::string_view angleAField = "Edit7";
+constexpr std::string_view sideCField = "Edit8";
+constexpr std::string_view angleBField = "Edit9";
+constexpr std::string_view angleCField = "Edit10";
+
 constexpr std::array<std::string_view, 4> gpsOperands{"LAT1", "LON1", "LAT2", "LON2"};
 constexpr std::array<std::string_view, 2> gpsResults{"distance_m", "bearing_deg"};
-constexpr std::array<std::string_view, 4> gpsOperandFields{"Edit1", "Edit2", "Edit11", "Edit12"};
-constexpr std::array<std::string_view, 2> gpsResultFields{"Edit3", "Edit4"};
+constexpr std::array gpsOperandFields{startLatitudeField, startLongitudeField, endLatitudeField,
+                                      endLongitudeField};
+constexpr std::array gpsResultFields{distanceField, bearingField};
 
 constexpr std::array<std::string_view, 3> triangleOperands{"A", "B", "ANGLE"};
 constexpr std::array<std::string_view, 3> triangleResults{"c", "angle_B", "angle_C"};
-constexpr std::array<std::string_view, 3> triangleOperandFields{"Edit5", "Edit6", "Edit7"};
-constexpr std::array<std::string_view, 3> triangleResultFields{"Edit8", "Edit9", "Edit10"};
+constexpr std::array triangleOperandFields{sideAField, sideBField, angleAField};
+constexpr std::array triangleResultFields{sideCField, angleBField, angleCField};
 
 constexpr std::array<ToolCommand, 2> commands{{
-    {"gps", gpsOperands, gpsResults, "Button1", gpsOperandFields, gpsResultFields, runGps},
-    {"triangle", triangleOperands, triangleResults, "Button2", triangleOperandFields,
+    {"gps", gpsOperands, gpsResults, gpsButton, gpsOperandFields, gpsResultFields, runGps},
+    {"triangle", triangleOperands, triangleResults, triangleButton, triangleOperandFields,
      triangleResultFields, runTriangle},
 }};
 
 static_assert(gpsResults.size() <= ResultTexts::capacity &&
               triangleResults.size() <= ResultTexts::capacity);
+static_assert(ResultTexts::textCapacity == floatTextCapacity);
+// A window reads one field an operand and writes one a result.
+static_assert(gpsOperandFields.size() == gpsOperands.size() &&
+              gpsResultFields.size() == gpsResults.size() &&
+              triangleOperandFields.size() == triangleOperands.size() &&
+              triangleResultFields.size() == triangleResults.size());
 
 }  // namespace
 

@@ -16,8 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/number_text.h"
-
 namespace varnosk {
 
 // The result texts of one step, held in place: a batch makes millions of them, and a string each
@@ -25,6 +23,9 @@ namespace varnosk {
 class ResultTexts {
   public:
     static constexpr std::size_t capacity = 3;
+    // Room for any display text: floatTextCapacity of numeric/number_text.h (tool_command.cpp
+    // checks that the two agree), spelt out so that the front ends need not see the arithmetic.
+    static constexpr std::size_t textCapacity = 32;
 
     std::size_t size() const { return count_; }
     std::string_view operator[](std::size_t k) const { return {texts_[k].data(), lengths_[k]}; }
@@ -36,7 +37,7 @@ class ResultTexts {
     void appendTo(std::string& out, char fieldSeparator) const;
 
   private:
-    std::array<std::array<char, floatTextCapacity>, capacity> texts_;
+    std::array<std::array<char, textCapacity>, capacity> texts_;
     std::array<std::size_t, capacity> lengths_{};
     std::size_t count_ = 0;
 };
@@ -55,9 +56,10 @@ struct ToolCommand {
     ResultTexts (*compute)(std::span<const std::string_view> operandTexts, char decimalSeparator);
 };
 
-// The step itself. `operandTexts` holds one text an operand, in reading order (a front end that
-// passes another count has a fault of its own: std::invalid_argument). Throws the core's
-// exceptions at the step that fails.
+// The step itself. `operandTexts` holds one text an operand, in reading order. Throws the core's
+// exceptions at the step that fails. A front end that passes another count has a fault of its
+// own and gets std::invalid_argument, no Exception: its event guard catches it like anything
+// else (an empty error box), and a library caller sees the standard error for a bad argument.
 ResultTexts runToolCommand(const ToolCommand& command,
                            std::span<const std::string_view> operandTexts, char decimalSeparator);
 

@@ -4,13 +4,11 @@
 #include <QScreen>
 #include <QWindow>
 #include <string>
-#include <vector>
 
 #include "decimal_separator.h"
-#include "numeric/exceptions.h"
-#include "tools/gps.h"
-#include "tools/tool_command.h"
 #include "window_font.h"
+
+namespace varnosk::ui {
 
 namespace {
 
@@ -35,13 +33,7 @@ TForm1::TForm1(ExceptionReporter& owner, QWidget* parent)
     }
 
     // Every field that a command reads or writes must exist before the window is shown.
-    for (const varnosk::ToolCommand& command : varnosk::toolCommands()) {
-        for (const auto names : {command.operandFields, command.resultFields}) {
-            for (const std::string_view name : names) {
-                field(name);
-            }
-        }
-    }
+    forEachToolField([this](std::string_view name) { field(name); });
 
     // At start the focus is on the first component in tab order.
     Button1->setFocus(Qt::OtherFocusReason);
@@ -51,34 +43,20 @@ TForm1::TForm1(ExceptionReporter& owner, QWidget* parent)
 }
 
 void TForm1::Button1Click() {
-    press(varnosk::gpsCommand());
+    press(gpsCommand());
 }
 
 void TForm1::Button2Click() {
-    press(varnosk::triangleCommand());
+    press(triangleCommand());
 }
 
-double TForm1::CalcDistance(double lon1, double lat1, double lon2, double lat2) const {
-    return varnosk::CalcDistance(lon1, lat1, lon2, lat2);
-}
-
-double TForm1::CalcBearing(double lon1, double lat1, double lon2, double lat2) const {
-    return varnosk::CalcBearing(lon1, lat1, lon2, lat2);
-}
-
-// The operand fields' texts go to the command step as they stand; the result texts come back
-// only when the whole step has succeeded, so a failure changes no field.
-void TForm1::press(const varnosk::ToolCommand& command) {
-    std::vector<std::string> texts;
-    for (const std::string_view name : command.operandFields) {
-        texts.push_back(field(name)->text().toStdString());
-    }
-    const std::vector<std::string_view> operandTexts(texts.begin(), texts.end());
-    const varnosk::ResultTexts results =
-        varnosk::runToolCommand(command, operandTexts, decimalSeparator_);
-    for (std::size_t k = 0; k < results.size(); ++k) {
-        writeField(field(command.resultFields[k]), results[k]);
-    }
+// A field's text goes to the step as UTF-8; the result texts are ASCII.
+void TForm1::press(const ToolCommand& command) {
+    pressToolButton(
+        command,
+        {[this](std::string_view name) { return field(name)->text().toStdString(); },
+         [this](std::string_view name, std::string_view text) { writeField(field(name), text); }},
+        decimalSeparator_);
 }
 
 QLineEdit* TForm1::field(std::string_view name) const {
@@ -86,7 +64,7 @@ QLineEdit* TForm1::field(std::string_view name) const {
         QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
         Qt::FindDirectChildrenOnly);
     if (found == nullptr) {
-        throw varnosk::Exception("The form has no field " + std::string(name));
+        throw Exception("The form has no field " + std::string(name));
     }
     return found;
 }
@@ -173,3 +151,5 @@ void TForm1::rescaleForDensity(int density) {
     }
     page->resize(extent);
 }
+
+}  // namespace varnosk::ui

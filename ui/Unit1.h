@@ -1,11 +1,12 @@
 #pragma once
 // The main window: the GPS tool on the right, the triangle tool on the left.
 //
-// The texts of the edit fields are the whole data model. A command hands the texts of its input
-// fields to the command step (tools/tool_command.h), which reads them in a fixed order, computes
-// everything and only then gives back the result texts; the window writes them into the result
-// fields in a fixed order. A failure therefore changes no result field. The commands catch
-// nothing: what they throw goes through the event guard to the window's owner.
+// The texts of the edit fields are the whole data model. A command is a press on them, the same
+// as the Windows window's (tools/window_press.h): the texts of its input fields go to the command
+// step, which reads them in a fixed order, computes everything and only then gives back the
+// result texts, which are written into the result fields in a fixed order. A failure therefore
+// changes no result field. The commands catch nothing: what they throw goes through the event
+// guard to the window's owner.
 //
 // The components, their places, texts and tab order come from the form description
 // resources/Unit1.ui, which fills the members Button1, Edit1, Label1... by name.
@@ -13,15 +14,15 @@
 #include <QWidget>
 #include <string_view>
 
-#include "event_guard.h"
+#include "connect_guarded.h"
+#include "tools/front_end.h"
 #include "ui_Unit1.h"
 
 class QLineEdit;
-namespace varnosk {
-struct ToolCommand;
-}
 
-class TForm1 : public QWidget, public Ui::TForm1 {
+namespace varnosk::ui {
+
+class TForm1 : public QWidget, public ::Ui::TForm1 {
     Q_OBJECT
 
   public:
@@ -33,10 +34,6 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     void Button1Click();
     // The triangle command ("Angle"): Edit5, Edit6, Edit7 in; Edit8, Edit9, Edit10 out.
     void Button2Click();
-
-    // Longitude first, like the computations they forward to.
-    double CalcDistance(double lon1, double lat1, double lon2, double lat2) const;
-    double CalcBearing(double lon1, double lat1, double lon2, double lat2) const;
 
     // The separator that field texts are read and written with, from the system locale.
     char decimalSeparator() const { return decimalSeparator_; }
@@ -50,7 +47,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 
   private:
     // Runs `command` on the fields that it names.
-    void press(const varnosk::ToolCommand& command);
+    void press(const ToolCommand& command);
     // The edit field of that name in the form; an Exception when there is none.
     QLineEdit* field(std::string_view name) const;
     void writeField(QLineEdit* field, std::string_view text) const;
@@ -59,3 +56,5 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 
     char decimalSeparator_;
 };
+
+}  // namespace varnosk::ui

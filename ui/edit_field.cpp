@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <limits>
 
+namespace varnosk::ui {
+
 namespace {
 
 void ignoreAccessibilityUpdate(QAccessibleEvent*) {}
@@ -223,3 +225,5 @@ void EditField::showSelection(bool shown) {
         setPalette(QPalette());
     }
 }
+
+}  // namespace varnosk::ui

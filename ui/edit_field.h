@@ -20,6 +20,8 @@
 
 #include "one_step_undo.h"
 
+namespace varnosk::ui {
+
 class EditField : public QLineEdit {
     Q_OBJECT
 
@@ -60,3 +62,5 @@ class EditField : public QLineEdit {
     bool forgetQueued_ = false;
     bool composing_ = false;
 };
+
+}  // namespace varnosk::ui

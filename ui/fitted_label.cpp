@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace varnosk::ui {
+
 namespace {
 
 bool isRunOfDashes(const QString& text) {
@@ -70,3 +72,5 @@ void FittedLabel::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(QPointF(0, fontMetrics().ascent()), text());
 }
+
+}  // namespace varnosk::ui

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QVector>
 
+namespace varnosk::ui {
+
 class FittedLabel : public QLabel {
     Q_OBJECT
 
@@ -51,3 +53,5 @@ class FittedLabel : public QLabel {
 
     mutable Fit fit_;
 };
+
+}  // namespace varnosk::ui

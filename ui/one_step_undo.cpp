@@ -3,6 +3,8 @@
 #include <QStringView>
 #include <algorithm>
 
+namespace varnosk::ui {
+
 namespace {
 
 // Whether `after` is `before` with [from, to) replaced by something.
@@ -79,3 +81,5 @@ void OneStepUndo::record(const TextChange& change) {
         }
     }
 }
+
+}  // namespace varnosk::ui

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace varnosk::ui {
+
 struct TextChange {
     qsizetype start = 0;
     QString removed;
@@ -38,3 +40,5 @@ class OneStepUndo {
   private:
     TextChange step_;
 };
+
+}  // namespace varnosk::ui

@@ -11,6 +11,8 @@
 #include "varnosk-32.xpm"
 #include "varnosk-48.xpm"
 
+namespace varnosk::ui {
+
 namespace {
 
 const std::array<NamedPicture, 4> pictures{{
@@ -49,3 +51,5 @@ QIcon applicationIcon() {
     }
     return icon;
 }
+
+}  // namespace varnosk::ui

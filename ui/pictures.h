@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <span>
 
+namespace varnosk::ui {
+
 // A picture that the form description names by its resource path, such as ":/triangle.xpm".
 struct NamedPicture {
     const char* resource;
@@ -22,3 +24,5 @@ QPixmap formPixmap(const char* resource);
 
 // The application's icon in its three sizes.
 QIcon applicationIcon();
+
+}  // namespace varnosk::ui

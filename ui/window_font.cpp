@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cmath>
 
+namespace varnosk::ui {
+
 namespace {
 
 // The original first, then fonts drawn to its proportions, then what any Debian desktop has.
@@ -77,3 +79,5 @@ QFont windowFontAt(int density) {
 int scaleCoordinate(int value, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
+
+}  // namespace varnosk::ui

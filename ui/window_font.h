@@ -8,6 +8,8 @@
 
 #include <QFont>
 
+namespace varnosk::ui {
+
 // The height in pixels of the original's characters at 96 pixels per inch.
 inline constexpr int designCharacterHeight = 11;
 // The height of the text "0" in the original font at that density.
@@ -31,3 +33,5 @@ QFont windowFontAt(int density);
 
 // Scales a coordinate by numerator / denominator, rounding halves away from zero.
 int scaleCoordinate(int value, int numerator, int denominator);
+
+}  // namespace varnosk::ui

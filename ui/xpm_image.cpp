@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace varnosk::ui {
+
 namespace {
 
 // The colour of one line of the colour table, "<symbol> c #RRGGBB" or "<symbol> c None";
@@ -70,3 +72,5 @@ QImage imageFromXpm(const char* const* xpm) {
     }
     return image;
 }
+
+}  // namespace varnosk::ui

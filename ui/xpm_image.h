@@ -9,6 +9,10 @@
 
 #include <QImage>
 
+namespace varnosk::ui {
+
 // The picture that `xpm` describes: read directly when it has one character a pixel and
 // colours of the form above, otherwise by Qt's reader.
 QImage imageFromXpm(const char* const* xpm);
+
+}  // namespace varnosk::ui

@@ -8,19 +8,26 @@
 //
 //   {"reports": ["asin: DOMAIN error"], "error": "Invalid floating point operation."}
 //   {"reports": [], "results": ["1119.7950070891", "172.801392194187"]}
+//
+// Nothing is thrown back into the browser. A press runs through the event guard, as a click in
+// the windows does: a failure that is no Exception (a tool number or a count of texts that the
+// page got wrong, or memory running out) gives the error box without a message. And should even
+// the answer fail to be made, the entry gives that answer from a constant.
 
 #include <emscripten/emscripten.h>
 
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "numeric/exceptions.h"
-#include "numeric/math_functions.h"
-#include "tools/tool_command.h"
+#include "tools/front_end.h"
 
 namespace {
+
+// The JSON of a press that gives no more than an empty error box, and needs no memory.
+constexpr const char* emptyErrorAnswer = "{\"reports\":[],\"error\":\"\"}";
 
 std::string answer;
 
@@ -57,68 +64,106 @@ void appendJsonList(std::string& out, const Names& names) {
     out += ']';
 }
 
+std::string toolsAnswer() {
+    std::string tools = "[";
+    for (const varnosk::ToolCommand& command : varnosk::toolCommands()) {
+        if (tools.size() > 1) {
+            tools += ',';
+        }
+        tools += "{\"name\":";
+        appendJsonString(tools, command.name);
+        tools += ",\"button\":";
+        appendJsonString(tools, command.button);
+        tools += ",\"operandFields\":";
+        appendJsonList(tools, command.operandFields);
+        tools += ",\"resultFields\":";
+        appendJsonList(tools, command.resultFields);
+        tools += '}';
+    }
+    tools += ']';
+    return tools;
+}
+
+// The page's error box: the text of the failure that ended the press.
+class ErrorBoxText final : public varnosk::ExceptionReporter {
+  public:
+    void reportException(const varnosk::Exception& failure) override {
+        text = varnosk::errorBoxText(failure.message());
+        shown = true;
+    }
+
+    std::string text;
+    bool shown = false;
+};
+
+const varnosk::ToolCommand& toolAt(int tool) {
+    const std::span<const varnosk::ToolCommand> commands = varnosk::toolCommands();
+    if (tool < 0 || static_cast<std::size_t>(tool) >= commands.size()) {
+        throw std::out_of_range("no tool " + std::to_string(tool));
+    }
+    return commands[static_cast<std::size_t>(tool)];
+}
+
+std::string pressAnswer(int tool, const char* texts, const int* lengths, int count,
+                        char decimalSeparator) {
+    std::vector<std::string> reports;
+    ErrorBoxText error;
+    std::vector<std::string> results;
+    {
+        const varnosk::DomainErrorReceiver receiver(
+            [&reports](const std::string& text) { reports.push_back(text); });
+        varnosk::runGuarded(error, [&] {
+            const varnosk::ToolCommand& command = toolAt(tool);
+            std::vector<std::string_view> operandTexts;
+            for (int k = 0; k < count; ++k) {
+                if (lengths[k] < 0) {
+                    throw std::invalid_argument("a text of negative length");
+                }
+                operandTexts.emplace_back(texts, static_cast<std::size_t>(lengths[k]));
+                texts += lengths[k];
+            }
+            const varnosk::ResultTexts shown =
+                varnosk::runToolCommand(command, operandTexts, decimalSeparator);
+            for (std::size_t k = 0; k < shown.size(); ++k) {
+                results.emplace_back(shown[k]);
+            }
+        });
+    }
+    std::string json = "{\"reports\":";
+    appendJsonList(json, reports);
+    if (error.shown) {
+        json += ",\"error\":";
+        appendJsonString(json, error.text);
+    } else {
+        json += ",\"results\":";
+        appendJsonList(json, results);
+    }
+    json += '}';
+    return json;
+}
+
 }  // namespace
 
 extern "C" {
 
 // [{"name": "gps", "button": "Button1", "operandFields": [...], "resultFields": [...]}, ...]
 EMSCRIPTEN_KEEPALIVE const char* varnosk_tools() {
-    answer = "[";
-    for (const varnosk::ToolCommand& command : varnosk::toolCommands()) {
-        if (answer.size() > 1) {
-            answer += ',';
-        }
-        answer += "{\"name\":";
-        appendJsonString(answer, command.name);
-        answer += ",\"button\":";
-        appendJsonString(answer, command.button);
-        answer += ",\"operandFields\":";
-        appendJsonList(answer, command.operandFields);
-        answer += ",\"resultFields\":";
-        appendJsonList(answer, command.resultFields);
-        answer += '}';
+    try {
+        answer = toolsAnswer();
+        return answer.c_str();
+    } catch (...) {
+        return "[]";
     }
-    answer += ']';
-    return answer.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* varnosk_press(int tool, const char* texts, const int* lengths,
                                                int count, int decimalSeparator) {
-    const std::span<const varnosk::ToolCommand> commands = varnosk::toolCommands();
-    if (tool < 0 || static_cast<std::size_t>(tool) >= commands.size() || count < 0) {
-        answer = "{\"reports\":[],\"error\":\"\"}";
+    try {
+        answer = pressAnswer(tool, texts, lengths, count, static_cast<char>(decimalSeparator));
         return answer.c_str();
+    } catch (...) {
+        return emptyErrorAnswer;
     }
-    const varnosk::ToolCommand& command = commands[static_cast<std::size_t>(tool)];
-    std::vector<std::string_view> operandTexts;
-    for (int k = 0; k < count; ++k) {
-        operandTexts.emplace_back(texts, static_cast<std::size_t>(lengths[k]));
-        texts += lengths[k];
-    }
-    std::vector<std::string> reports;
-    std::string outcome;
-    {
-        const varnosk::ScopedDomainErrorHook hook(
-            [&reports](const std::string& text) { reports.push_back(text); });
-        try {
-            const varnosk::ResultTexts results =
-                varnosk::runToolCommand(command, operandTexts, static_cast<char>(decimalSeparator));
-            std::vector<std::string_view> shown;
-            for (std::size_t k = 0; k < results.size(); ++k) {
-                shown.push_back(results[k]);
-            }
-            outcome = ",\"results\":";
-            appendJsonList(outcome, shown);
-        } catch (const varnosk::Exception& failure) {
-            outcome = ",\"error\":";
-            appendJsonString(outcome, varnosk::errorBoxText(failure.message()));
-        }
-    }
-    answer = "{\"reports\":";
-    appendJsonList(answer, reports);
-    answer += outcome;
-    answer += '}';
-    return answer.c_str();
 }
 
 }  // extern "C"

@@ -9,7 +9,7 @@ Application::Application(HINSTANCE instance)
     : instance_(instance),
       title_(applicationTitleOf(programFilePath())),
       programFileName_(programFileNameOf(programFilePath())),
-      domainErrorHook_(
+      domainErrors_(
           [this](const std::string& text) { showDomainErrorBox(programFileName_, text); }) {}
 
 Application::~Application() = default;
@@ -39,16 +39,12 @@ void Application::run() {
     }
 }
 
-void Application::reportException(const Exception& failure) noexcept {
-    try {
-        // No button may stay pressed behind the box.
-        if (HWND captured = GetCapture()) {
-            SendMessageW(captured, WM_CANCELMODE, 0, 0);
-        }
-        showErrorBox(form1_ ? form1_->handle() : nullptr, title_, errorBoxText(failure.message()));
-    } catch (...) {
-        // Nothing is left to show it with.
+void Application::reportException(const Exception& failure) {
+    // No button may stay pressed behind the box.
+    if (HWND captured = GetCapture()) {
+        SendMessageW(captured, WM_CANCELMODE, 0, 0);
     }
+    showErrorBox(form1_ ? form1_->handle() : nullptr, title_, errorBoxText(failure.message()));
 }
 
 int startupShowMode() {

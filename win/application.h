@@ -13,8 +13,7 @@
 #include <string>
 
 #include "Unit1.h"
-#include "exception_reporter.h"
-#include "numeric/math_functions.h"
+#include "tools/front_end.h"
 
 namespace varnosk::win {
 
@@ -30,7 +29,7 @@ class Application final : public ExceptionReporter {
     // created is shown in the error box, and the function returns at once.
     void run();
 
-    void reportException(const Exception& failure) noexcept override;
+    void reportException(const Exception& failure) override;
 
     // Derived from the program file's path once, at construction.
     const std::string& title() const { return title_; }
@@ -44,7 +43,7 @@ class Application final : public ExceptionReporter {
     HINSTANCE instance_;
     std::string title_;
     std::string programFileName_;
-    ScopedDomainErrorHook domainErrorHook_;
+    DomainErrorReceiver domainErrors_;
     std::unique_ptr<TForm1> form1_;
 };
 

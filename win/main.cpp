@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "application.h"
-#include "numeric/floating_point_environment.h"
+#include "tools/front_end.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     varnosk::useProgramFloatingPointEnvironment();

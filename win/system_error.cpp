@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "numeric/exceptions.h"
+#include "tools/front_end.h"
 
 namespace varnosk::win {
 

@@ -91,7 +91,6 @@ TEST(Exceptions, FormOneFamily) {
     const EExternal& external = math;
     const Exception& any = external;
     EXPECT_EQ(any.message(), "Floating point overflow");
-    EXPECT_EQ(EUnderflow().message(), "Floating point underflow");
     EXPECT_EQ(EConvertError("x").message(), "x");
     // A caller that knows only the standard family catches it with the same message.
     try {

@@ -52,7 +52,7 @@ bool isKnownDomainErrorText(const QString& text) {
 
 }  // namespace
 
-CommandWatch::CommandWatch(TForm1& form, std::function<QString()> whereAreWe)
+CommandWatch::CommandWatch(ui::TForm1& form, std::function<QString()> whereAreWe)
     : form_(form), whereAreWe_(std::move(whereAreWe)) {
     commands_ = {
         {QStringLiteral("Gps"),

@@ -21,7 +21,9 @@
 
 #include "expected_outcome.h"
 
+namespace varnosk::ui {
 class TForm1;
+}  // namespace varnosk::ui
 
 namespace varnosk::monkey {
 
@@ -40,7 +42,7 @@ class CommandWatch final : public QObject {
 
   public:
     // `whereAreWe` names the action under way, for the problem reports.
-    CommandWatch(TForm1& form, std::function<QString()> whereAreWe);
+    CommandWatch(ui::TForm1& form, std::function<QString()> whereAreWe);
 
     // Call once each action is over: it accounts for the boxes recorded since the last call.
     void actionEnded();
@@ -65,7 +67,7 @@ class CommandWatch final : public QObject {
                     const ExpectedOutcome& expected);
     void complain(const QString& what);
 
-    TForm1& form_;
+    ui::TForm1& form_;
     std::function<QString()> whereAreWe_;
     QList<Command> commands_;
     QList<QLineEdit*> allFields_;

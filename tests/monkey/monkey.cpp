@@ -69,7 +69,7 @@ Qt::Key keyOf(QChar character) {
 
 }  // namespace
 
-Monkey::Monkey(TForm1& form, quint32 seed) : form_(form), random_(seed) {}
+Monkey::Monkey(ui::TForm1& form, quint32 seed) : form_(form), random_(seed) {}
 
 void Monkey::note(const QString& action) {
     if (recent_.size() == actionsKept) {

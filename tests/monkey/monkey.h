@@ -12,14 +12,16 @@
 #include <QString>
 #include <QStringList>
 
+namespace varnosk::ui {
 class TForm1;
+}  // namespace varnosk::ui
 class QWidget;
 
 namespace varnosk::monkey {
 
 class Monkey {
   public:
-    Monkey(TForm1& form, quint32 seed);
+    Monkey(ui::TForm1& form, quint32 seed);
 
     // Carries out one action; its description is kept for the reports.
     void act();
@@ -44,7 +46,7 @@ class Monkey {
     QWidget* randomField();
     QPoint randomPointIn(const QWidget* target);
 
-    TForm1& form_;
+    ui::TForm1& form_;
     QRandomGenerator random_;
     QStringList recent_;
     qint64 count_ = 0;

@@ -7,6 +7,7 @@
 #include "window_fixture.h"
 
 using namespace varnosk::testing;
+using namespace varnosk::ui;
 
 namespace {
 

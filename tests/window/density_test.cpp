@@ -14,6 +14,7 @@
 #include "window_font.h"
 
 using namespace varnosk::testing;
+using namespace varnosk::ui;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "xpm_image.h"
 
 using namespace varnosk::testing;
+using namespace varnosk::ui;
 
 Q_DECLARE_METATYPE(const varnosk::testing::Component*)
 Q_DECLARE_METATYPE(const char* const*)

@@ -8,6 +8,7 @@
 #include "window_fixture.h"
 
 using namespace varnosk::testing;
+using namespace varnosk::ui;
 
 class LocaleTest : public QObject {
     Q_OBJECT

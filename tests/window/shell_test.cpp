@@ -15,7 +15,9 @@
 #include "program_names.h"
 #include "window_fixture.h"
 
+using namespace varnosk::app;
 using namespace varnosk::testing;
+using namespace varnosk::ui;
 
 namespace {
 
@@ -188,7 +190,7 @@ class ShellTest : public QObject {
     // A window that cannot be created is reported, and the program does not go on to the
     // event loop without it.
     void failureWhileCreatingTheWindow() {
-        const auto failing = [](ExceptionReporter&) -> std::unique_ptr<TForm1> {
+        const auto failing = [](varnosk::ExceptionReporter&) -> std::unique_ptr<TForm1> {
             throw varnosk::Exception("Resource TForm1 not found");
         };
         QVERIFY(!application().createMainWindow(failing));

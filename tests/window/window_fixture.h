@@ -13,6 +13,10 @@
 
 namespace varnosk::testing {
 
+using app::Application;
+using app::MessageBoxes;
+using ui::TForm1;
+
 struct ShownBox {
     enum Kind { Error, DomainError };
     Kind kind;
@@ -107,11 +111,11 @@ class ThrowingObject : public QObject {
 
 // The test's main(): the real application object with recorded boxes. Qt Test's own options
 // reach Qt Test; the program itself takes none.
-#define VARNOSK_WINDOW_TEST_MAIN(TestClass)                                            \
-    int main(int argc, char** argv) {                                                  \
-        int qtArgc = 1;                                                                \
-        Application application(qtArgc, argv,                                          \
-                                std::make_unique<varnosk::testing::RecordingBoxes>()); \
-        TestClass test;                                                                \
-        return QTest::qExec(&test, argc, argv);                                        \
+#define VARNOSK_WINDOW_TEST_MAIN(TestClass)                                      \
+    int main(int argc, char** argv) {                                            \
+        int qtArgc = 1;                                                          \
+        varnosk::app::Application application(                                   \
+            qtArgc, argv, std::make_unique<varnosk::testing::RecordingBoxes>()); \
+        TestClass test;                                                          \
+        return QTest::qExec(&test, argc, argv);                                  \
     }

@@ -1,16 +1,15 @@
 // The Windows window from inside its own process: how a failure reaches the report without
 // leaving a window procedure, which texts a command writes, how the decimal separator follows
-// the locale, and the rules for the program's names and for the font at other densities.
+// the locale, and the rules for the program's names and for the font at other densities. (The
+// event guard itself is the core's, tested in tests/core/front_end_test.cpp.)
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Unit1.h"
-#include "exception_reporter.h"
 #include "program_names.h"
 #include "window_font.h"
 
@@ -18,10 +17,11 @@ namespace {
 
 using varnosk::win::applicationTitleOf;
 using varnosk::win::programFileNameOf;
+using varnosk::win::TForm1;
 
-class RecordingReporter : public varnosk::win::ExceptionReporter {
+class RecordingReporter : public varnosk::ExceptionReporter {
   public:
-    void reportException(const varnosk::Exception& failure) noexcept override {
+    void reportException(const varnosk::Exception& failure) override {
         messages.push_back(failure.message());
     }
     std::vector<std::string> messages;
@@ -78,15 +78,6 @@ TEST(WindowFont, CharacterHeightFollowsTheDensity) {
         EXPECT_EQ(varnosk::win::characterHeightAt(row.density, row.japanese), row.height)
             << row.density << (row.japanese ? " Japanese" : "");
     }
-}
-
-TEST(EventGuard, HandsEveryFailureToTheReportAndLetsNothingThrough) {
-    RecordingReporter reporter;
-    varnosk::win::runGuarded(reporter, [] { throw varnosk::EInvalidOp(); });
-    varnosk::win::runGuarded(reporter, [] { throw std::runtime_error("not ours"); });
-    varnosk::win::runGuarded(reporter, [] {});
-    EXPECT_EQ(reporter.messages,
-              (std::vector<std::string>{"Invalid floating point operation", ""}));
 }
 
 // Where the system has "MS Sans Serif" (Wine's own fonts are in the test session's fonts folder)
