@@ -30,9 +30,6 @@ const char* errorClassOf(const Exception& fault) {
     if (dynamic_cast<const EOverflow*>(&fault) != nullptr) {
         return "EOverflow";
     }
-    if (dynamic_cast<const EUnderflow*>(&fault) != nullptr) {
-        return "EUnderflow";
-    }
     if (dynamic_cast<const EMathError*>(&fault) != nullptr) {
         return "EMathError";
     }

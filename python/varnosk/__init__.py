@@ -30,14 +30,14 @@ the same results.
 from . import _varnosk
 from ._arguments import Call, check_choices
 from ._errors import (DomainWarning, EConvertError, EExternal, EInvalidOp, EMathError,
-                      EOverflow, EUnderflow, Error, EZeroDivide, FaultWarning)
+                      EOverflow, Error, EZeroDivide, FaultWarning)
 from ._frames import RESULT_NAMES, frame, frame_meta
 
 __version__ = _varnosk.__version__
 
 __all__ = ["gps", "triangle", "text", "read_number", "frame", "frame_meta", "Error",
            "EConvertError", "EExternal", "EMathError", "EInvalidOp", "EZeroDivide", "EOverflow",
-           "EUnderflow", "DomainWarning", "FaultWarning", "__version__"]
+           "DomainWarning", "FaultWarning", "__version__"]
 
 
 def _tool(kernel, arguments, names, errors, threads, decimal):

@@ -1,7 +1,7 @@
 """The window's faults as exceptions, its domain-error box and failed elements as warnings."""
 
 __all__ = ["Error", "EConvertError", "EExternal", "EMathError", "EInvalidOp", "EZeroDivide",
-           "EOverflow", "EUnderflow", "DomainWarning", "FaultWarning"]
+           "EOverflow", "DomainWarning", "FaultWarning"]
 
 
 def _where(position, labelled):
@@ -49,12 +49,8 @@ class EOverflow(EMathError, OverflowError):
     """"Floating point overflow": a value beyond the float64 range where one is stored."""
 
 
-class EUnderflow(EMathError):
-    """"Floating point underflow"; never raised, results below the normal range are kept."""
-
-
 ERROR_CLASSES = {cls.__name__: cls for cls in (Error, EConvertError, EExternal, EMathError,
-                                               EInvalidOp, EZeroDivide, EOverflow, EUnderflow)}
+                                               EInvalidOp, EZeroDivide, EOverflow)}
 ERROR_CLASSES["Exception"] = Error
 
 
@@ -91,5 +87,5 @@ class FaultWarning(RuntimeWarning):
 
 # Shown as the package's own, where they are found.
 for _cls in (Error, EConvertError, EExternal, EMathError, EInvalidOp, EZeroDivide, EOverflow,
-             EUnderflow, DomainWarning, FaultWarning):
+             DomainWarning, FaultWarning):
     _cls.__module__ = "varnosk"
