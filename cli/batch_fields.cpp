@@ -75,7 +75,8 @@ LineFormat formatOf(std::string_view line, char decimalSeparator) {
 
 LineFormat headerFormatOf(std::string_view line, char decimalSeparator) {
     const LineFormat format = formatOf(line, decimalSeparator);
-    if (format == LineFormat::blankSeparated && line.find(',') != std::string_view::npos) {
+    if (format == LineFormat::blankSeparated && line.find(',') != std::string_view::npos &&
+        line.find('\t') == std::string_view::npos) {
         return LineFormat::commaSeparated;
     }
     return format;

@@ -26,8 +26,8 @@ LineFormat formatOf(std::string_view line, char decimalSeparator);
 
 // The format in which `line` is looked at as a possible header, a line of column names. Under a
 // comma locale a spreadsheet's comma-separated header has no quotes, its names no comma: a line
-// with a comma counts as comma-separated here, and is a header only if none of its fields is a
-// number.
+// with a comma and no tab counts as comma-separated here, and is a header only if none of its
+// fields is a number.
 LineFormat headerFormatOf(std::string_view line, char decimalSeparator);
 
 // What separates the fields of a line in `format` in the output: a tab, a comma, a semicolon.
