@@ -23,8 +23,8 @@ std::vector<std::string> systemSpellings(char32_t character) {
 }
 
 std::string utf8Of(std::string_view text) {
-    if (text.empty()) {
-        return {};
+    if (isUtf8(text)) {
+        return std::string(text);
     }
     const int size = static_cast<int>(text.size());
     const int wideLength = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
