@@ -36,29 +36,48 @@ constexpr std::array<std::string_view, 3> triangleResults{"c", "angle_B", "angle
 constexpr std::array<std::string_view, 3> triangleOperandFields{"Edit5", "Edit6", "Edit7"};
 constexpr std::array<std::string_view, 3> triangleResultFields{"Edit8", "Edit9", "Edit10"};
 
+// A text that the entry rule has just rejected, read in one of the other forms that `reading`
+// knows. Called from the handler: for a text in none of them the entry rule's EConvertError goes
+// on.
+double inOtherForm(std::string_view text, const OperandReading& reading, OperandKind kind,
+                   std::string_view name) {
+    const std::optional<double> other =
+        reading.otherForms(text, reading.decimalSeparator, kind, name);
+    if (!other) {
+        throw;
+    }
+    return *other;
+}
+
 // The entry rule: the text's extended value, stored as a double. A text that it rejects may be
 // in one of the other forms that `reading` knows; their value is stored as it is read.
 template <class Steps>
 double readOperand(Steps& steps, std::string_view name, std::string_view text,
                    const OperandReading& reading, OperandKind kind) {
-    steps.text(name, text);
     const char separator = reading.decimalSeparator;
-    if (reading.otherForms == nullptr) {
-        const extended value = steps.step(name).record(textToFloat(text, separator));
+    if constexpr (!Steps::records) {
+        // Nothing to record between the two roundings: the entry rule in one piece.
+        try {
+            return readNumber(text, separator);
+        } catch (const EConvertError&) {
+            if (reading.otherForms == nullptr) {
+                throw;
+            }
+            return inOtherForm(text, reading, kind, name);
+        }
+    } else {
+        steps.text(name, text);
+        extended value;
+        try {
+            value = steps.step(name).record(textToFloat(text, separator));
+        } catch (const EConvertError&) {
+            if (reading.otherForms == nullptr) {
+                throw;
+            }
+            return steps.step(name).record(inOtherForm(text, reading, kind, name));
+        }
         return steps.step(name).record(store(value));
     }
-    extended value;
-    try {
-        value = textToFloat(text, separator);
-    } catch (const EConvertError&) {
-        const std::optional<double> other = reading.otherForms(text, separator, kind, name);
-        if (!other) {
-            throw;
-        }
-        return steps.step(name).record(*other);
-    }
-    steps.step(name).record(value);
-    return steps.step(name).record(store(value));
 }
 
 // Operands in the window's reading order: start latitude, start longitude, end latitude, end
