@@ -1,7 +1,5 @@
 #include "step_trace.h"
 
-#include <utility>
-
 namespace varnosk {
 
 Step& StepTrace::add(StepKind kind) {
@@ -46,18 +44,6 @@ void StepTrace::clear() {
     steps_.clear();
     section_ = {};
     current_ = {};
-}
-
-DomainErrorsRecorded::DomainErrorsRecorded(StepTrace& trace)
-    : previous_(setDomainErrorHook([this, &trace](const std::string& text) {
-          trace.domainError(text);
-          if (previous_) {
-              previous_(text);
-          }
-      })) {}
-
-DomainErrorsRecorded::~DomainErrorsRecorded() {
-    setDomainErrorHook(std::move(previous_));
 }
 
 std::string_view exceptionClassName(const Exception& failure) {

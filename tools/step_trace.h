@@ -18,7 +18,6 @@
 
 #include "numeric/exceptions.h"
 #include "numeric/extended.h"
-#include "numeric/math_functions.h"
 
 namespace varnosk {
 
@@ -96,19 +95,6 @@ class StepTrace {
     std::vector<Step> steps_;
     std::string_view section_;
     std::string_view current_;
-};
-
-// While it lives, every domain error of the calling thread is recorded in `trace` at its step and
-// then handed on to the hook installed before, as if the trace were not there.
-class DomainErrorsRecorded {
-  public:
-    explicit DomainErrorsRecorded(StepTrace& trace);
-    ~DomainErrorsRecorded();
-    DomainErrorsRecorded(const DomainErrorsRecorded&) = delete;
-    DomainErrorsRecorded& operator=(const DomainErrorsRecorded&) = delete;
-
-  private:
-    DomainErrorHook previous_;
 };
 
 // The class of a failure by its name: "EConvertError", "EOverflow"... ("Exception" for the base).

@@ -1,8 +1,10 @@
 #include "tool_command.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "gps.h"
+#include "numeric/math_functions.h"
 #include "triangle.h"
 
 namespace varnosk {
@@ -136,6 +138,25 @@ constexpr std::array<ToolCommand, 2> commands{{
 
 static_assert(gpsResults.size() <= ResultTexts::capacity &&
               triangleResults.size() <= ResultTexts::capacity);
+
+// While it lives, every domain error of the calling thread is recorded in `trace` at its step and
+// then handed on to the hook installed before, as if the trace were not there.
+class DomainErrorsRecorded {
+  public:
+    explicit DomainErrorsRecorded(StepTrace& trace)
+        : previous_(setDomainErrorHook([this, &trace](const std::string& text) {
+              trace.domainError(text);
+              if (previous_) {
+                  previous_(text);
+              }
+          })) {}
+    ~DomainErrorsRecorded() { setDomainErrorHook(std::move(previous_)); }
+    DomainErrorsRecorded(const DomainErrorsRecorded&) = delete;
+    DomainErrorsRecorded& operator=(const DomainErrorsRecorded&) = delete;
+
+  private:
+    DomainErrorHook previous_;
+};
 
 void checkOperandCount(const ToolCommand& command, std::span<const std::string_view> operandTexts) {
     if (operandTexts.size() != command.operands.size()) {
