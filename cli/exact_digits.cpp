@@ -19,7 +19,8 @@ struct Binary {
 // 2 or 5 keeps its decimal digits at hand.
 class DecimalInteger {
   public:
-    explicit DecimalInteger(std::uint64_t value) {
+    DecimalInteger(std::uint64_t value, int limbsToCome) {
+        limbs_.reserve(static_cast<std::size_t>(limbsToCome));
         do {
             limbs_.push_back(static_cast<std::uint32_t>(value % base));
             value /= base;
@@ -76,7 +77,8 @@ struct ExactDecimal {
 };
 
 ExactDecimal exactDecimal(std::uint64_t significand, int exponent) {
-    DecimalInteger integer(significand);
+    // Each factor of 2 or 5 adds at most 0.7 decimal digits; room for all of them at once.
+    DecimalInteger integer(significand, (exponent < 0 ? -exponent : exponent) * 7 / 90 + 4);
     int scale = 0;  // value = integer x 10^-scale
     if (exponent >= 0) {
         integer.multiplyByPower(2, exponent, 29);  // 2^29 x 10^9 < 2^64

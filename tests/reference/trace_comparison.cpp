@@ -39,6 +39,7 @@ struct Options {
 // One trace line taken apart at its tabs, the "# " before the section dropped.
 std::vector<std::string> fieldsOf(const std::string& line) {
     std::vector<std::string> fields;
+    fields.reserve(5);
     std::size_t start = 2;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
