@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "batch_fields.h"
+#include "degrees_minutes_seconds.h"
 #include "line_reader.h"
 #include "numeric/number_text.h"
 #include "operand_list.h"
@@ -19,7 +20,11 @@ constexpr std::size_t flushThreshold = 64 * 1024;
 // Spreadsheets write one at the start of a file saved as UTF-8 text.
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
+// A number, or a coordinate in degrees, minutes and seconds.
 bool isNumber(std::string_view text, char decimalSeparator) {
+    if (looksLikeDegreesMinutesSeconds(text, decimalSeparator)) {
+        return true;
+    }
     try {
         textToFloat(text, decimalSeparator);
         return true;
@@ -50,12 +55,13 @@ bool isHeader(std::string_view line, LineFormat format, char decimalSeparator,
 class BatchRun {
   public:
     BatchRun(const ToolCommand& tool, std::FILE* output, std::FILE* errors, char separator,
-             bool flushEachLine)
+             bool flushEachLine, OutputOptions options)
         : tool_(tool),
           output_(output),
           errors_(errors),
           separator_(separator),
-          flushEachLine_(flushEachLine) {
+          flushEachLine_(flushEachLine),
+          cases_(tool, separator, options) {
         out_.reserve(flushThreshold + 4096);
     }
 
@@ -74,16 +80,21 @@ class BatchRun {
             casesSeen_ = true;
             fail("line is longer than " + std::to_string(LineReader::defaultMaxLength) + " bytes");
         } else if (text.empty() || text.front() == '#') {
-            out_.append(text);
+            if (!cases_.json()) {
+                out_.append(text);
+                out_ += '\n';
+            }
         } else if (const std::optional<LineFormat> header = headerFormat(text)) {
             casesSeen_ = true;
             format_ = *header;
-            appendHeader();
+            if (!cases_.json()) {
+                appendHeader();
+                out_ += '\n';
+            }
         } else {
             casesSeen_ = true;
             compute(text);
         }
-        out_ += '\n';
         if (flushEachLine_ || out_.size() >= flushThreshold) {
             flush();
         }
@@ -130,25 +141,33 @@ class BatchRun {
             return;
         }
         const std::span operands(fields.items.data(), fields.count);
-        const char fieldSeparator = fieldSeparatorOf(format_);
-        ResultTexts results;
-        try {
-            results = runToolCommand(tool_, operands, separator_);
-        } catch (const Exception& failure) {
-            fail(errorBoxText(failure.message()));
+        const CaseOutcome outcome = cases_.compute(operands, out_);
+        if (cases_.json()) {
+            cases_.appendJson(out_, operands, outcome, lineNumber_);
+            if (!outcome.results) {
+                ok_ = false;
+                report(outcome.message);
+            }
             return;
         }
+        if (!outcome.results) {
+            fail(outcome.message);
+            return;
+        }
+        const ResultTexts& results = *outcome.results;
+        const char fieldSeparator = fieldSeparatorOf(format_);
         if (fieldSeparator != separator_) {
             results.appendTo(out_, fieldSeparator);
-            return;
-        }
-        // Comma-separated under a comma locale: each result holds the separator and is quoted.
-        for (std::size_t k = 0; k < results.size(); ++k) {
-            if (k > 0) {
-                out_ += fieldSeparator;
+        } else {
+            // Comma-separated under a comma locale: each result holds the separator and is quoted.
+            for (std::size_t k = 0; k < results.size(); ++k) {
+                if (k > 0) {
+                    out_ += fieldSeparator;
+                }
+                appendField(out_, results[k], fieldSeparator);
             }
-            appendField(out_, results[k], fieldSeparator);
         }
+        out_ += '\n';
     }
 
     static const char* kindOfFields(LineFormat format) {
@@ -167,13 +186,18 @@ class BatchRun {
     // that a spreadsheet reads: it may hold separators and quotes of its own.
     void fail(const std::string& message) {
         ok_ = false;
-        out_ += "ERROR";
-        if (format_ == LineFormat::blankSeparated) {
-            out_ += '\t';
-            out_ += message;
+        if (cases_.json()) {
+            cases_.appendJsonNoCase(out_, lineNumber_, message);
         } else {
-            out_ += fieldSeparatorOf(format_);
-            appendQuoted(out_, message);
+            out_ += "ERROR";
+            if (format_ == LineFormat::blankSeparated) {
+                out_ += '\t';
+                out_ += message;
+            } else {
+                out_ += fieldSeparatorOf(format_);
+                appendQuoted(out_, message);
+            }
+            out_ += '\n';
         }
         report(message);
     }
@@ -191,6 +215,7 @@ class BatchRun {
     std::FILE* errors_;
     char separator_;
     bool flushEachLine_;
+    CaseOutput cases_;
     std::string out_;
     std::string unquoted_;                            // quoted fields with a quote inside
     LineFormat format_ = LineFormat::blankSeparated;  // of the last line that held a case
@@ -202,8 +227,8 @@ class BatchRun {
 }  // namespace
 
 bool runBatch(const ToolCommand& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
-              char decimalSeparator, bool flushEachLine) {
-    BatchRun run(tool, output, errors, decimalSeparator, flushEachLine);
+              char decimalSeparator, bool flushEachLine, OutputOptions options) {
+    BatchRun run(tool, output, errors, decimalSeparator, flushEachLine, options);
     const DomainErrorReceiver reports([&run](const std::string& text) { run.report(text); });
     LineReader reader(input);
     Line line;

@@ -10,9 +10,14 @@
 // the result columns instead, so that a CSV file in gives a CSV file out. Empty lines and lines
 // starting with "#" are copied unchanged, and a UTF-8 byte-order mark at the start is dropped.
 // Each failure and each domain-error report also goes to `errors` as "line N: message".
+//
+// With --trace each case's steps come before its line, as "#" lines (case_output.h). With --json
+// each case gives one JSON object instead of its line, and the lines that are no case of the tool
+// (empty lines, comments, a header) give nothing.
 
 #include <cstdio>
 
+#include "case_output.h"
 #include "tools/tool_command.h"
 
 namespace varnosk::cli {
@@ -20,6 +25,6 @@ namespace varnosk::cli {
 // True when every line computed. Output is written in large blocks, or line by line with
 // `flushEachLine` (for someone typing at a terminal).
 bool runBatch(const ToolCommand& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
-              char decimalSeparator, bool flushEachLine = false);
+              char decimalSeparator, bool flushEachLine = false, OutputOptions options = {});
 
 }  // namespace varnosk::cli

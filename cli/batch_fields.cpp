@@ -67,13 +67,16 @@ LineFormat formatOf(std::string_view line, char decimalSeparator) {
     if (holdsOutsideQuotes(line, ';')) {
         return LineFormat::semicolonSeparated;
     }
-    return line.find('"') != std::string_view::npos ? LineFormat::commaSeparated
-                                                    : LineFormat::blankSeparated;
+    // A tab-separated line keeps its tabs: a quote in it is a coordinate's second sign.
+    const bool quotes = line.find('"') != std::string_view::npos;
+    return quotes && line.find('\t') == std::string_view::npos ? LineFormat::commaSeparated
+                                                               : LineFormat::blankSeparated;
 }
 
 LineFormat headerFormatOf(std::string_view line, char decimalSeparator) {
     const LineFormat format = formatOf(line, decimalSeparator);
-    if (format == LineFormat::blankSeparated && line.find(',') != std::string_view::npos) {
+    if (format == LineFormat::blankSeparated && line.find(',') != std::string_view::npos &&
+        line.find('\t') == std::string_view::npos) {
         return LineFormat::commaSeparated;
     }
     return format;

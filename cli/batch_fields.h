@@ -6,9 +6,10 @@
 // - where the decimal separator is not a comma, a line that holds a comma is comma-separated,
 //   as a spreadsheet or a GPS receiver exports it;
 // - where it is a comma, the comma belongs to the numbers: a line with a semicolon outside
-//   quotes is semicolon-separated, and a line with a quote is comma-separated, its numbers
-//   quoted ("22,5","113,9"), as a spreadsheet writes them there. Any other line is split on
-//   tabs or spaces as above, so that "22,5 113,9" stays two numbers.
+//   quotes is semicolon-separated, and a line with a quote and no tab is comma-separated, its
+//   numbers quoted ("22,5","113,9"), as a spreadsheet writes them there. Any other line is split
+//   on tabs or spaces as above, so that "22,5 113,9" stays two numbers, and 22°32'4,488"N in a
+//   tab-separated line stays a coordinate.
 // In a separated line blanks around a field are allowed (the number reader takes them, as the
 // window's fields do), and a field may be quoted, "22.5", with "" standing for a quote inside.
 
@@ -25,8 +26,8 @@ LineFormat formatOf(std::string_view line, char decimalSeparator);
 
 // The format in which `line` is looked at as a possible header, a line of column names. Under a
 // comma locale a spreadsheet's comma-separated header has no quotes, its names no comma: a line
-// with a comma counts as comma-separated here, and is a header only if none of its fields is a
-// number.
+// with a comma and no tab counts as comma-separated here, and is a header only if none of its
+// fields is a number.
 LineFormat headerFormatOf(std::string_view line, char decimalSeparator);
 
 // What separates the fields of a line in `format` in the output: a tab, a comma, a semicolon.

@@ -3,6 +3,7 @@
 //   varnosk-calc gps LAT1 LON1 LAT2 LON2     distance and bearing
 //   varnosk-calc triangle A B ANGLE          side c, angle B, angle C
 //   varnosk-calc gps < cases.txt             batch mode: one case a line (tabs, spaces or CSV)
+//   --trace, --json                          each step shown; JSON Lines (case_output.h)
 //
 // Exit codes: 0 every case computed, 1 some case failed, 2 the command line was wrong.
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "case_output.h"
 #include "decimal_separator.h"
 #include "help_notes.h"
 #include "operand_list.h"
@@ -22,6 +24,7 @@
 namespace {
 
 using varnosk::ToolCommand;
+using varnosk::cli::OutputOptions;
 
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
@@ -33,11 +36,11 @@ void print(std::FILE* stream, const std::string& text) {
 std::string usage() {
     std::string text = "Usage:\n";
     for (const ToolCommand& tool : varnosk::toolCommands()) {
-        text += "  varnosk-calc " + std::string(tool.name) + ' ' + varnosk::cli::operandList(tool) +
-                '\n';
+        text += "  varnosk-calc [--trace] [--json] " + std::string(tool.name) + ' ' +
+                varnosk::cli::operandList(tool) + '\n';
     }
     for (const ToolCommand& tool : varnosk::toolCommands()) {
-        text += "  varnosk-calc " + std::string(tool.name) + " < FILE\n";
+        text += "  varnosk-calc [--trace] [--json] " + std::string(tool.name) + " < FILE\n";
     }
     text +=
         "  varnosk-calc --help | --version\n"
@@ -55,6 +58,14 @@ std::string usage() {
     text +=
         "\n"
         "\n"
+        "A latitude or longitude may also be given in degrees and minutes, or degrees, minutes\n"
+        "and seconds, with no blank inside: marked as maps print them, with the degree sign,\n"
+        "' and \" (or '' for seconds), or with d, m and s, or with colons: 22d32m4.488sN,\n"
+        "22:32:4.488, N22:32.0748. A sign or one hemisphere letter may stand before it, or the\n"
+        "letter after it: N or S on a latitude, E or W on a longitude, S and W negative. Minutes\n"
+        "and seconds are below 60 and only the last part has a fraction. The value is\n"
+        "D + M/60 + S/3600, rounded once to the nearest double.\n"
+        "\n"
         "CSV lines are read as spreadsheets write them in the locale, and each is answered with\n"
         "its own separator. Where the decimal separator is not a comma, a line with commas is\n"
         "comma-separated. Where it is a comma, a line with semicolons is semicolon-separated, and\n"
@@ -63,6 +74,15 @@ std::string usage() {
         "quoted, and a failure gives ERROR,\"message\". A first line of names such as\n"
         "lat1,lon1,lat2,lon2 gives the names of the result columns: distance_m,bearing_deg or\n"
         "c,angle_B,angle_C.\n"
+        "\n"
+        "--trace writes before each result line how it came about, one line a step, each\n"
+        "starting with \"#\": each operand's text, the extended value read and the double stored;\n"
+        "each value the computation names, with its format (double or extended), its digits (17\n"
+        "or 21 significant) and its bits in hexadecimal; each test and its outcome; a domain\n"
+        "error or a fault at the step where it arose. The constants come once, first.\n"
+        "--json writes each case as one JSON object on a line of its own: the tool, the operand\n"
+        "texts and the doubles they were stored as, the result texts and doubles, the domain\n"
+        "errors and the error with its class; with --trace the constants and steps as well.\n"
         "\n"
         "Exit status: 0 when every case computed, 1 when one failed, 2 for a wrong command line.\n";
     if (const std::string_view further = varnosk::cli::furtherReadingNote(); !further.empty()) {
@@ -76,26 +96,45 @@ int usageError(const std::string& problem) {
     return exitUsage;
 }
 
-int runOnce(const ToolCommand& tool, const std::vector<std::string_view>& operands,
-            char separator) {
+int runOnce(const ToolCommand& tool, const std::vector<std::string_view>& operands, char separator,
+            OutputOptions options) {
     const varnosk::DomainErrorReceiver reports(
         [](const std::string& text) { print(stderr, text + '\n'); });
-    std::string line;
-    try {
-        varnosk::runToolCommand(tool, operands, separator).appendTo(line, '\t');
-    } catch (const varnosk::Exception& failure) {
-        print(stderr, varnosk::errorBoxText(failure.message()) + '\n');
+    varnosk::cli::CaseOutput cases(tool, separator, options);
+    std::string out;
+    const varnosk::cli::CaseOutcome outcome = cases.compute(operands, out);
+    if (options.json) {
+        cases.appendJson(out, operands, outcome, std::nullopt);
+    } else if (outcome.results) {
+        outcome.results->appendTo(out, '\t');
+        out += '\n';
+    }
+    print(stdout, out);
+    if (!outcome.results) {
+        print(stderr, outcome.message + '\n');
         return exitFailure;
     }
-    print(stdout, line + '\n');
     return 0;
 }
 
 int run(int argc, char** argv) {
-    if (argc < 2) {
+    // --trace and --json may stand anywhere: no number is written so.
+    OutputOptions options;
+    std::vector<std::string_view> words;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view word = argv[k];
+        if (word == "--trace") {
+            options.trace = true;
+        } else if (word == "--json") {
+            options.json = true;
+        } else {
+            words.push_back(word);
+        }
+    }
+    if (words.empty()) {
         return usageError("no tool given");
     }
-    const std::string_view first = argv[1];
+    const std::string_view first = words.front();
     if (first == "--help") {
         print(stdout, usage());
         return 0;
@@ -109,13 +148,13 @@ int run(int argc, char** argv) {
         return usageError("unknown tool '" + std::string(first) + "'; expected gps or triangle");
     }
     const char separator = varnosk::cli::decimalSeparatorFromEnvironment();
-    const std::vector<std::string_view> operands(argv + 2, argv + argc);
+    const std::vector<std::string_view> operands(words.begin() + 1, words.end());
     if (operands.empty()) {
         static char outputBuffer[1 << 16];
         std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
         const bool interactive = varnosk::cli::standardInputIsTerminal();
         const bool ok =
-            varnosk::cli::runBatch(*tool, stdin, stdout, stderr, separator, interactive);
+            varnosk::cli::runBatch(*tool, stdin, stdout, stderr, separator, interactive, options);
         return ok ? 0 : exitFailure;
     }
     if (operands.size() != tool->operands.size()) {
@@ -124,7 +163,7 @@ int run(int argc, char** argv) {
                           varnosk::cli::operandList(*tool) + "), got " +
                           std::to_string(operands.size()));
     }
-    return runOnce(*tool, operands, separator);
+    return runOnce(*tool, operands, separator, options);
 }
 
 }  // namespace

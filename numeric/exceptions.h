@@ -58,6 +58,10 @@ class EOverflow : public EMathError {
     EOverflow() : EMathError("Floating point overflow") {}
 };
 
+// The class of a failure by its name, the most derived one: "EConvertError", "EOverflow"...
+// ("Exception" for the base), as the trace, the JSON output and the Python module name it.
+const char* exceptionClassName(const Exception& failure);
+
 // The text an error box shows for a message: one "." is appended when the last byte sorts above
 // ".", so "abc" gains a period while "done." or "(x)" or "ok!" stay as they are.
 std::string errorBoxText(const std::string& message);

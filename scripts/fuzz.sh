@@ -6,7 +6,8 @@
 #
 #   scripts/fuzz.sh [seconds-per-target] [target...]
 #
-# Targets: number_entry number_display line_reader batch (all by default). FUZZ_PARALLEL sets how
+# Targets: number_entry number_display line_reader batch degrees_minutes_seconds (all by
+# default). FUZZ_PARALLEL sets how
 # many run at once (default 1). Logs go to build/fuzz/logs/<target>.log; the corpus that a run
 # grows stays in build/fuzz/corpus/<target>/ for the next run. Exits 1 when a run found a crash.
 set -euo pipefail
@@ -16,7 +17,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(number_entry number_display line_reader batch)
+    targets=(number_entry number_display line_reader batch degrees_minutes_seconds)
 fi
 parallel=${FUZZ_PARALLEL:-1}
 build=build/fuzz

@@ -5,7 +5,12 @@
 // latitude growing northward and longitude eastward. Nothing brings the values into +-90 or
 // +-180 first.
 
+#include "step_trace.h"
+
 namespace varnosk {
+
+// The sphere's radius in metres.
+inline constexpr double earthRadius = 6378137;
 
 // Great-circle distance in metres on a sphere of radius 6378137 m, by the haversine formula.
 // Symmetric in its two points, bit for bit. Never throws; beyond the reach of sine and cosine
@@ -17,5 +22,25 @@ double CalcDistance(double lon1, double lat1, double lon2, double lat2);
 // exactly 90. Throws EOverflow when the quotient of the two differences leaves the double range
 // and EInvalidOp when the mean latitude is too large for its cosine.
 double CalcBearing(double lon1, double lat1, double lon2, double lat2);
+
+// The same computations with each step recorded in `trace`, under the section of the function's
+// name. The steps of the distance: phi1, phi2, deltaPhi, deltaLambda, a, b, cosPhi1, cosPhi2, p,
+// pb, pbb, h, s, arcsine, distance. Of the bearing: meanLatitude, latitudeDifference, the test
+// "latitudeDifference = 0"; then either theta (90), or meanLatitudeRadians, cosMeanLatitude,
+// longitudeDifference, scaledLongitudeDifference, q, arctangent, theta; then "lat1 > lat2" and
+// "theta + 180", "theta < 0" and "360 + theta", each turn only when its test holds.
+double CalcDistance(double lon1, double lat1, double lon2, double lat2, StepTrace& trace);
+double CalcBearing(double lon1, double lat1, double lon2, double lat2, StepTrace& trace);
+
+inline double CalcDistance(double lon1, double lat1, double lon2, double lat2, NoSteps&) {
+    return CalcDistance(lon1, lat1, lon2, lat2);
+}
+inline double CalcBearing(double lon1, double lat1, double lon2, double lat2, NoSteps&) {
+    return CalcBearing(lon1, lat1, lon2, lat2);
+}
+
+// The constants both use: earthRadius, piOfDistance, piOfConversion, oneOver180,
+// oneOverPiOfDistance.
+void recordGpsConstants(StepTrace& trace);
 
 }  // namespace varnosk

@@ -12,11 +12,15 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace varnosk {
+
+// The record of a traced step (step_trace.h, which the front ends that trace include).
+class StepTrace;
 
 // The result texts of one step, held in place: a batch makes millions of them, and a string each
 // would cost more than the digits.
@@ -30,6 +34,9 @@ class ResultTexts {
     std::size_t size() const { return count_; }
     std::string_view operator[](std::size_t k) const { return {texts_[k].data(), lengths_[k]}; }
 
+    // The double that text k shows.
+    double value(std::size_t k) const { return values_[k]; }
+
     // Appends the display text of `value`.
     void append(double value, char decimalSeparator);
 
@@ -39,7 +46,23 @@ class ResultTexts {
   private:
     std::array<std::array<char, textCapacity>, capacity> texts_;
     std::array<std::size_t, capacity> lengths_{};
+    std::array<double, capacity> values_{};
     std::size_t count_ = 0;
+};
+
+// What an operand stands for, for the forms of it that only some operands take.
+enum class OperandKind { latitude, longitude, length, angle };
+
+// How a front end reads the operand texts: by the entry rule with its decimal separator, and for
+// varnosk-calc also in forms beside it.
+struct OperandReading {
+    char decimalSeparator = '.';
+    // Called with a text that the entry rule rejected: the stored double it stands for in another
+    // form; nothing when it is in none, and the entry rule's EConvertError stands; EConvertError
+    // of its own for a text of such a form that breaks one of its rules. None: the entry rule
+    // alone, as the windows read their fields.
+    std::optional<double> (*otherForms)(std::string_view text, char decimalSeparator,
+                                        OperandKind kind, std::string_view operandName) = nullptr;
 };
 
 struct ToolCommand {
@@ -53,7 +76,13 @@ struct ToolCommand {
     std::span<const std::string_view> operandFields;
     std::span<const std::string_view> resultFields;
     // Reads, computes and formats; called through runToolCommand().
-    ResultTexts (*compute)(std::span<const std::string_view> operandTexts, char decimalSeparator);
+    ResultTexts (*compute)(std::span<const std::string_view> operandTexts,
+                           const OperandReading& reading);
+    // The same code with every step recorded.
+    ResultTexts (*computeTraced)(std::span<const std::string_view> operandTexts,
+                                 const OperandReading& reading, StepTrace& trace);
+    // Records the constants that the computations use, under the section "constant".
+    void (*recordConstants)(StepTrace& trace);
 };
 
 // The step itself. `operandTexts` holds one text an operand, in reading order. Throws the core's
@@ -62,6 +91,19 @@ struct ToolCommand {
 // else (an empty error box), and a library caller sees the standard error for a bad argument.
 ResultTexts runToolCommand(const ToolCommand& command,
                            std::span<const std::string_view> operandTexts, char decimalSeparator);
+ResultTexts runToolCommand(const ToolCommand& command,
+                           std::span<const std::string_view> operandTexts,
+                           const OperandReading& reading);
+
+// The same step with each value recorded in `trace` as it is computed: for each operand, under
+// the section "operand" and its name, its text, the extended value the entry rule read and the
+// double it was stored as (the double alone for another form); then the steps of the
+// computations (gps.h, triangle.h). A domain error is recorded at its step, before the hook
+// installed gets it; an exception that ends the step is recorded at the step it ends in, and
+// then leaves as it would without the trace. The trace is cleared first.
+ResultTexts runToolCommand(const ToolCommand& command,
+                           std::span<const std::string_view> operandTexts,
+                           const OperandReading& reading, StepTrace& trace);
 
 // Distance and bearing: "Gps", Edit1, Edit2, Edit11, Edit12 in; Edit3, Edit4 out.
 const ToolCommand& gpsCommand();

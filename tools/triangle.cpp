@@ -9,48 +9,71 @@ namespace varnosk {
 
 namespace {
 
-// An angle in degrees from its sine: asin, times 180, times 1/piOfConversion. Both the sine and
-// the angle are rounding points.
-double angleFromSine(extended sine) {
-    return store((math::asin(store(sine)) * 180) * oneOverPiOfConversion);
+// An angle in degrees from its stored sine: asin, times 180, times 1/piOfConversion, stored.
+double angleFromSine(double sine) {
+    return store((math::asin(sine) * 180) * oneOverPiOfConversion);
 }
 
-}  // namespace
-
-TriangleSolution SolveTriangle(double a, double b, double angleA) {
+template <class Steps>
+TriangleSolution solve(double a, double b, double angleA, Steps& steps) {
     VARNOSK_EXPECT_PROGRAM_FLOATING_POINT();
     const extended wideA = a;
     const extended wideB = b;
 
     // Law of cosines for c.
-    const double theta = DegToRad(angleA);
-    const extended k = math::cos(theta);
-    const extended q = ((k * 2) * wideA) * wideB;
-    const double m = store(((wideA * wideA) + (wideB * wideB)) - q);
-    const double c = store(math::sqrt(m));
+    const double theta = steps.step("theta").record(DegToRad(angleA));
+    const extended k = steps.step("k").record(math::cos(theta));
+    const extended q = steps.step("q").record(((k * 2) * wideA) * wideB);
+    const double m = steps.step("m").record(store(((wideA * wideA) + (wideB * wideB)) - q));
+    const double c = steps.step("c").record(store(math::sqrt(m)));
 
     // Heron's formula for the area T; the half-perimeter s stays extended.
-    const extended s = ((wideA + wideB) + c) * 0.5;
-    const double p = store(((s * (s - wideA)) * (s - wideB)) * (s - c));
-    const double area = store(math::sqrt(p));
+    const extended s = steps.step("s").record(((wideA + wideB) + c) * 0.5);
+    const double p = steps.step("p").record(store(((s * (s - wideA)) * (s - wideB)) * (s - c)));
+    const double area = steps.step("area").record(store(math::sqrt(p)));
     const extended twiceArea = 2 * static_cast<extended>(area);
 
-    // Each angle from its sine, 2T over the two sides that enclose it: B, then C, then A.
-    const double angleB0 = angleFromSine(divide(divide(twiceArea, wideB), c));
-    const double angleC0 = angleFromSine(divide(divide(twiceArea, wideA), c));
-    const double angleA0 = angleFromSine(divide(divide(twiceArea, wideB), wideA));
+    // Each angle from its sine, 2T over the two sides that enclose it: B, then C, then A. The
+    // sines and the angles are all rounding points.
+    const double sineB = steps.step("sineB").record(store(divide(divide(twiceArea, wideB), c)));
+    const double angleB0 = steps.step("angleB0").record(angleFromSine(sineB));
+    const double sineC = steps.step("sineC").record(store(divide(divide(twiceArea, wideA), c)));
+    const double angleC0 = steps.step("angleC0").record(angleFromSine(sineC));
+    const double sineA = steps.step("sineA").record(store(divide(divide(twiceArea, wideB), wideA)));
+    const double angleA0 = steps.step("angleA0").record(angleFromSine(sineA));
 
     // The arcsine cannot tell an angle from its supplement. When the three add up to well under
     // 180 one of them must be obtuse, and the larger of B and C is taken to be that one. The
     // threshold is 179, not 180, so an angle just over 90 keeps its acute reading.
-    const extended sum = (static_cast<extended>(angleC0) + angleA0) + angleB0;
-    if (greaterOrEqual(sum, 179)) {
+    const extended sum =
+        steps.step("sum").record((static_cast<extended>(angleC0) + angleA0) + angleB0);
+    if (steps.step("sum >= 179").record(greaterOrEqual(sum, 179))) {
         return {c, angleB0, angleC0};
     }
-    if (greaterOrEqual(angleB0, angleC0)) {
-        return {c, store(180 - static_cast<extended>(angleB0)), angleC0};
+    if (steps.step("angleB0 >= angleC0").record(greaterOrEqual(angleB0, angleC0))) {
+        return {c, steps.step("angleB").record(store(180 - static_cast<extended>(angleB0))),
+                angleC0};
     }
-    return {c, angleB0, store(180 - static_cast<extended>(angleC0))};
+    return {c, angleB0, steps.step("angleC").record(store(180 - static_cast<extended>(angleC0)))};
+}
+
+}  // namespace
+
+TriangleSolution SolveTriangle(double a, double b, double angleA) {
+    NoSteps steps;
+    return solve(a, b, angleA, steps);
+}
+
+TriangleSolution SolveTriangle(double a, double b, double angleA, StepTrace& trace) {
+    trace.section("SolveTriangle");
+    return solve(a, b, angleA, trace);
+}
+
+void recordTriangleConstants(StepTrace& trace) {
+    trace.section("constant");
+    trace.step("piOfConversion").record(piOfConversion);
+    trace.step("oneOver180").record(oneOver180);
+    trace.step("oneOverPiOfConversion").record(oneOverPiOfConversion);
 }
 
 }  // namespace varnosk

@@ -6,6 +6,8 @@
 // A; side c lies opposite A; angle B (between b and c) lies opposite a, angle C (between a and c)
 // opposite b. Angles are in degrees; c comes out in the unit of a and b.
 
+#include "step_trace.h"
+
 namespace varnosk {
 
 struct TriangleSolution {
@@ -17,5 +19,17 @@ struct TriangleSolution {
 // May report domain errors through the hook of the mathematical functions and go on with NaN;
 // throws EInvalidOp, EZeroDivide or EOverflow at the step that faults.
 TriangleSolution SolveTriangle(double a, double b, double angleA);
+
+// The same with each step recorded in `trace`, under the section "SolveTriangle": theta, k, q, m,
+// c, s, p, area, sineB, angleB0, sineC, angleC0, sineA, angleA0, sum, the test "sum >= 179";
+// when it fails, "angleB0 >= angleC0" and then angleB or angleC, the supplement taken.
+TriangleSolution SolveTriangle(double a, double b, double angleA, StepTrace& trace);
+
+inline TriangleSolution SolveTriangle(double a, double b, double angleA, NoSteps&) {
+    return SolveTriangle(a, b, angleA);
+}
+
+// The constants it uses: piOfConversion, oneOver180, oneOverPiOfConversion.
+void recordTriangleConstants(StepTrace& trace);
 
 }  // namespace varnosk

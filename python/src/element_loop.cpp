@@ -17,28 +17,6 @@ constexpr std::size_t noElement = std::numeric_limits<std::size_t>::max();
 // few hundred.
 constexpr std::size_t elementsPerThread = 4096;
 
-const char* errorClassOf(const Exception& fault) {
-    if (dynamic_cast<const EConvertError*>(&fault) != nullptr) {
-        return "EConvertError";
-    }
-    if (dynamic_cast<const EInvalidOp*>(&fault) != nullptr) {
-        return "EInvalidOp";
-    }
-    if (dynamic_cast<const EZeroDivide*>(&fault) != nullptr) {
-        return "EZeroDivide";
-    }
-    if (dynamic_cast<const EOverflow*>(&fault) != nullptr) {
-        return "EOverflow";
-    }
-    if (dynamic_cast<const EMathError*>(&fault) != nullptr) {
-        return "EMathError";
-    }
-    if (dynamic_cast<const EExternal*>(&fault) != nullptr) {
-        return "EExternal";
-    }
-    return "Exception";
-}
-
 // The offset of each operand at a position of the shape, moved one element at a time in C order.
 class Odometer {
   public:
@@ -144,7 +122,7 @@ void computePart(Shared& shared, PartRecord& part) {
             }
             shared.kernel.compute(batch, in, out);
         } catch (const Exception& fault) {
-            Fault record{i, errorClassOf(fault), fault.message()};
+            Fault record{i, exceptionClassName(fault), fault.message()};
             ++part.faultCount;
             if (!part.firstFault) {
                 part.firstFault = record;

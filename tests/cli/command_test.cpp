@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,12 @@ TEST(Command, SaysWhatItExpectsOnAWrongCommandLine) {
 TEST(Command, HelpAndVersion) {
     const ProcessResult help = calc({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("varnosk-calc gps LAT1 LON1 LAT2 LON2"), std::string::npos);
+    EXPECT_NE(help.out.find("varnosk-calc [--trace] [--json] gps LAT1 LON1 LAT2 LON2"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("--trace writes before each result line"), std::string::npos);
+    EXPECT_NE(help.out.find("--json writes each case as one JSON object"), std::string::npos);
+    EXPECT_NE(help.out.find("22d32m4.488sN"), std::string::npos);
+    EXPECT_EQ(calc({"--trace", "--help"}).out, help.out);
     EXPECT_NE(help.out.find("a line with semicolons is semicolon-separated"), std::string::npos);
     EXPECT_NE(help.out.find("a result that holds the separator is\nquoted"), std::string::npos);
     EXPECT_NE(help.out.find("distance_m,bearing_deg or\nc,angle_B,angle_C"), std::string::npos);
@@ -233,6 +239,212 @@ TEST(Batch, AnswersEachLineAtOnceWhenTypedAtATerminal) {
     waitpid(child, &status, 0);
     close(terminal);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace varnosk
+
+namespace varnosk {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(Trace, ShowsEachStepBeforeTodaysResultLine) {
+    const std::vector<std::string> args{"--trace",    "gps",     "22.53458",
+                                        "113.920587", "22.5246", "113.92195167"};
+    const ProcessResult result = calc(args);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> lines = linesOf(result.out);
+    ASSERT_GT(lines.size(), 40u);
+    EXPECT_EQ(lines.back(), "1119.7950070891\t172.801392194187");
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].substr(0, 2), "# ") << lines[k];
+    }
+    for (const char* line : {
+             "# constant\tearthRadius\tdouble\t6378137\t415854A640000000",
+             "# constant\toneOver180\textended\t0.0055555555555555555554\t3FF7 B60B60B60B60B60B",
+             "# operand\tLAT1\ttext\t22.53458",
+             "# operand\tLAT1\textended\t22.5345799999999999996\t4003 B446D1E108C3F3E0",
+             "# operand\tLAT1\tdouble\t22.534579999999998\t403688DA3C21187E",
+             "# CalcDistance\tphi1\tdouble\t0.39330260984504445\t3FD92BDEB5ADD187",
+             "# CalcDistance\th\tdouble\t7.7060065542668731e-09\t3E408C6C01F871D8",
+             "# CalcDistance\tdistance\tdouble\t1119.795007089104\t40917F2E16569F29",
+             "# CalcBearing\tlatitudeDifference = 0\tcondition\tfalse",
+             "# CalcBearing\tq\tdouble\t-0.12630469019168131\tBFC02AC088DA330F",
+             "# CalcBearing\ttheta + 180\tdouble\t172.80139219418689\t406599A5013E29AD",
+         }) {
+        EXPECT_TRUE(contains(lines, line)) << line;
+    }
+    // The options may stand anywhere, and the result lines are those without the trace.
+    EXPECT_EQ(calc({"gps", "22.53458", "--trace", "113.920587", "22.5246", "113.92195167"}).out,
+              result.out);
+    EXPECT_EQ(calc({"gps", "22.53458", "113.920587", "22.5246", "113.92195167"}).out,
+              lines.back() + "\n");
+}
+
+TEST(Trace, ShowsDomainErrorsAndTheFaultAtTheirSteps) {
+    const ProcessResult result = calc({"--trace", "triangle", "2.9", "3.3", "90"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "asin: DOMAIN error\nInvalid floating point operation.\n");
+    const std::vector<std::string> lines = linesOf(result.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 4],
+              "# SolveTriangle\tangleA0\tdomain error\tasin: DOMAIN error");
+    EXPECT_EQ(lines.back(),
+              "# SolveTriangle\tsum >= 179\tfault\tEInvalidOp\tInvalid floating point operation");
+
+    const ProcessResult overflow = calc({"--trace", "gps", "1e-300", "0", "0", "1e10"});
+    EXPECT_EQ(linesOf(overflow.out).back(),
+              "# CalcBearing\tq\tfault\tEOverflow\tFloating point overflow");
+    const ProcessResult text = calc({"--trace", "gps", "22.5", "a\tb\\", "0", "0"});
+    EXPECT_EQ(linesOf(text.out).back(),
+              "# operand\tLON1\tfault\tEConvertError\t'a\\x09b\\\\' is not a valid floating "
+              "point value");
+}
+
+TEST(Trace, InABatchGivesTheConstantsOnceAndEachCasesStepsBeforeItsLine) {
+    const ProcessResult result =
+        calc({"--trace", "triangle"}, "# a\tb\tA\n200 180 10\n\n200\t180\n2.9\t3.3\t90\n");
+    EXPECT_EQ(result.exitCode, 1);
+    std::vector<std::string> shown;  // the lines that are not the trace's
+    int constants = 0;
+    int operandTexts = 0;
+    for (const std::string& line : linesOf(result.out)) {
+        if (line.starts_with("# constant\t")) {
+            ++constants;
+        } else if (line.starts_with("# operand\tA\ttext")) {
+            ++operandTexts;
+        } else if (!line.starts_with("# operand\t") && !line.starts_with("# SolveTriangle\t")) {
+            shown.push_back(line);
+        }
+    }
+    EXPECT_EQ(constants, 3);
+    EXPECT_EQ(operandTexts, 2);  // the line with two fields is no case
+    EXPECT_EQ(shown,
+              linesOf(calc({"triangle"}, "# a\tb\tA\n200 180 10\n\n200\t180\n2.9\t3.3\t90\n").out));
+    EXPECT_EQ(result.err,
+              "line 4: expected 3 fields (A B ANGLE), found 2\n"
+              "line 5: asin: DOMAIN error\n"
+              "line 5: Invalid floating point operation.\n");
+}
+
+TEST(Json, WritesEachCaseAsOneObject) {
+    const ProcessResult one =
+        calc({"--json", "gps", "22.53458", "113.920587", "22.5246", "113.92195167"});
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_EQ(one.out,
+              "{\"tool\":\"gps\",\"operands\":{\"LAT1\":\"22.53458\",\"LON1\":\"113.920587\","
+              "\"LAT2\":\"22.5246\",\"LON2\":\"113.92195167\"},\"operand_values\":{\"LAT1\":"
+              "22.534579999999998,\"LON1\":113.920587,\"LAT2\":22.5246,\"LON2\":113.92195167},"
+              "\"results\":{\"distance_m\":\"1119.7950070891\",\"bearing_deg\":"
+              "\"172.801392194187\"},\"result_values\":{\"distance_m\":1119.795007089104,"
+              "\"bearing_deg\":172.80139219418689},\"domain_errors\":[],\"error\":null}\n");
+
+    const ProcessResult batch = calc({"--json", "gps"},
+                                     "lat1,lon1,lat2,lon2\n# note\n\n6e17,0,0,0\n1,2,3\n"
+                                     "0\t\"x\\\"\t0\t-0\n0 0 0 180\n");
+    EXPECT_EQ(batch.exitCode, 1);
+    const std::vector<std::string> lines = linesOf(batch.out);
+    ASSERT_EQ(lines.size(), 4u);  // the header, the comment and the empty line give nothing
+    EXPECT_TRUE(lines[0].starts_with(
+        "{\"line\":4,\"tool\":\"gps\",\"operands\":{\"LAT1\":\"6e17\",\"LON1"));
+    EXPECT_NE(lines[0].find("\"results\":{\"distance_m\":\"NAN\",\"bearing_deg\":"),
+              std::string::npos);
+    EXPECT_NE(lines[0].find("\"result_values\":{\"distance_m\":null,"), std::string::npos);
+    EXPECT_NE(lines[0].find("\"domain_errors\":[\"asin: DOMAIN error\"]"), std::string::npos);
+    EXPECT_EQ(lines[1],
+              "{\"line\":5,\"tool\":\"gps\",\"operands\":null,\"operand_values\":null,"
+              "\"results\":null,\"result_values\":null,\"domain_errors\":[],\"error\":{\"class\":"
+              "null,\"message\":\"expected 4 comma-separated fields (LAT1 LON1 LAT2 LON2), found "
+              "3\"}}");
+    // Quotes and backslashes escaped; a negative zero stays one.
+    EXPECT_NE(lines[2].find("\"LON1\":\"\\\"x\\\\\\\"\""), std::string::npos) << lines[2];
+    EXPECT_NE(
+        lines[2].find("\"error\":{\"class\":\"EConvertError\",\"message\":\"'\\\"x\\\\\\\"' is "
+                      "not a valid floating point value.\"}"),
+        std::string::npos)
+        << lines[2];
+    EXPECT_NE(lines[3].find("\"operand_values\":{\"LAT1\":0,\"LON1\":0,\"LAT2\":0,\"LON2\":180}"),
+              std::string::npos);
+    EXPECT_EQ(calc({"--json", "gps", "0", "0", "-0", "-0"}).out.find("\"LAT2\":-0.0,\"LON2\":-0.0"),
+              calc({"--json", "gps", "0", "0", "-0", "-0"}).out.find("\"LAT2\":-0.0"));
+}
+
+TEST(DegreesMinutesSeconds, ReadsCoordinatesAndSaysWhatIsWrong) {
+    struct Row {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    for (const Row& row : {
+             Row{{"gps", "22d32m4.488sN", "113d55m14.1132sE", "22:31:28.56", "E113:55:19.026012"},
+                 0,
+                 "1119.7950070891\t172.801392194187\n",
+                 ""},
+             Row{{"gps", "22°32'4.488\"N", "113°55'14.1132\"E", "22°31'28.56\"N",
+                  "113°55.3171002'E"},
+                 0,
+                 "1119.7950070891\t172.801392194187\n",
+                 ""},
+             Row{{"gps", "0:0:0", "0:0", "-1:0", "W1:0"},
+                 0,
+                 "157425.534423158\t224.998909922971\n",
+                 ""},
+             Row{{"gps", "22:60N", "0", "0", "0"}, 1, "", "'22:60N': minutes must be below 60.\n"},
+             Row{{"gps", "0", "22:30N", "0", "0"},
+                 1,
+                 "",
+                 "'22:30N': a longitude (LON1) takes E or W, not N.\n"},
+             Row{{"gps", "-22:30S", "0", "0", "0"},
+                 1,
+                 "",
+                 "'-22:30S': give a sign or a hemisphere letter, not both.\n"},
+             Row{{"gps", "22.5°N", "0", "0", "0"},
+                 1,
+                 "",
+                 "'22.5°N' is not a valid floating point value.\n"},
+             // Only coordinates take these forms.
+             Row{{"triangle", "200", "180", "10:30"},
+                 1,
+                 "",
+                 "'10:30' is not a valid floating point value.\n"},
+         }) {
+        const ProcessResult result = calc(row.args);
+        EXPECT_EQ(result.exitCode, row.exitCode) << row.args[1];
+        EXPECT_EQ(result.out, row.out) << row.args[1];
+        EXPECT_EQ(result.err, row.err) << row.args[1];
+    }
+    // A coordinate's double has no extended value before it in the trace.
+    const std::vector<std::string> lines =
+        linesOf(calc({"--trace", "gps", "22:30", "0", "0", "0"}).out);
+    EXPECT_TRUE(contains(lines, "# operand\tLAT1\ttext\t22:30"));
+    EXPECT_TRUE(contains(lines, "# operand\tLAT1\tdouble\t22.5\t4036800000000000"));
+    // In a batch, a line of coordinates is no header, and a tab-separated line keeps its tabs
+    // under a decimal comma, quotes and all.
+    EXPECT_EQ(calc({"gps"}, "22:30N,0:0,22:30N,1:0E\n").out, "102845.606474206,90\n");
+    const std::vector<std::string> comma = commaLocale("LC_ALL");
+    if (!comma.empty()) {
+        EXPECT_EQ(
+            calc({"gps"}, "22°32'4,488\"N\t113°55'14,1132\"E\t22°31'28,56\"N\t113°55,3171002'E\n",
+                 comma)
+                .out,
+            "1119,7950070891\t172,801392194187\n");
+    }
 }
 
 }  // namespace

@@ -100,6 +100,15 @@ TEST(Exceptions, FormOneFamily) {
     }
 }
 
+TEST(Exceptions, NameTheirMostDerivedClass) {
+    EXPECT_STREQ(exceptionClassName(EConvertError("x")), "EConvertError");
+    EXPECT_STREQ(exceptionClassName(EInvalidOp()), "EInvalidOp");
+    EXPECT_STREQ(exceptionClassName(EZeroDivide()), "EZeroDivide");
+    EXPECT_STREQ(exceptionClassName(EOverflow()), "EOverflow");
+    EXPECT_STREQ(exceptionClassName(EMathError("x")), "EMathError");
+    EXPECT_STREQ(exceptionClassName(Exception("x")), "Exception");
+}
+
 TEST(ErrorBoxText, AppendsAPeriodAfterALastByteAboveIt) {
     struct Row {
         const char* message;

@@ -9,7 +9,9 @@ CSV, and to the module as texts and as the stored doubles (varnosk.read_number, 
 float64 values, for the cases whose texts read), each on one thread and on two. The
 domain errors that varnosk-calc reports must be the module's DomainWarning: the same text, as
 many cases, the first the same. The command lines of calc_comparison.FIXED_RUNS that compute one
-case must give the same line or the same message.
+case must give the same line or the same message, but for those in the command's own forms of
+coordinates (degrees, minutes and seconds), which the module reads as the window does: by the
+entry rule alone.
 """
 
 import argparse
@@ -86,7 +88,8 @@ def compare_command_lines(args, environments):
     problems = []
     for name, argv, stdin in calc_comparison.FIXED_RUNS:
         if stdin is not None or not argv or argv[0] not in calc_cases.OPERANDS \
-                or len(argv) != len(calc_cases.OPERANDS[argv[0]]) + 1:
+                or len(argv) != len(calc_cases.OPERANDS[argv[0]]) + 1 \
+                or name in calc_comparison.COORDINATE_FORM_RUNS:
             continue
         run = subprocess.run([args.calc] + argv, env=environments["."], capture_output=True)
         with warnings.catch_warnings(record=True) as caught:

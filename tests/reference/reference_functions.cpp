@@ -25,6 +25,7 @@ Real correctlyRounded(int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), const 
 
 Real MathFunctions::domainError(const char* name) {
     reports_.push_back(std::string(name) + ": DOMAIN error");
+    steps_->domainError(reports_.back());
     return Real::nan();
 }
 

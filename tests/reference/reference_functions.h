@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "emulated_arithmetic.h"
+#include "reference_steps.h"
 
 namespace varnosk::reference {
 
@@ -27,10 +28,14 @@ class MathFunctions {
     // Domain-error reports, in call order.
     const std::vector<std::string>& reports() const { return reports_; }
 
+    // Each report also goes to `steps`, at the step being computed.
+    void reportTo(ReferenceSteps& steps) { steps_ = &steps; }
+
   private:
     Real domainError(const char* name);
 
     std::vector<std::string> reports_;
+    ReferenceSteps* steps_ = &ReferenceSteps::none();
 };
 
 }  // namespace varnosk::reference

@@ -127,6 +127,10 @@ std::string eighteenDigits(const Real& x, mpfr_exp_t power) {
 }  // namespace
 
 Real readNumber(std::string_view text, char decimalSeparator) {
+    return store(readExtended(text, decimalSeparator));  // the second rounding, to a double
+}
+
+Real readExtended(std::string_view text, char decimalSeparator) {
     std::size_t i = 0;
     const std::size_t size = text.size();
     auto at = [&](std::size_t k) { return k < size ? text[k] : '\0'; };
@@ -204,7 +208,7 @@ Real readNumber(std::string_view text, char decimalSeparator) {
     }
     Real wide;
     mpfr_set(wide.raw(), value.get(), MPFR_RNDN);  // exact: both hold 64 bits
-    return store(wide);                            // the second rounding, to a double
+    return wide;
 }
 
 std::string displayText(const Real& value, char decimalSeparator) {

@@ -25,6 +25,8 @@ namespace varnosk::reference {
 
 // A field read and stored as a double; throws Failure with the conversion or overflow message.
 Real readNumber(std::string_view text, char decimalSeparator);
+// The extended value that the field is read as, before it is stored.
+Real readExtended(std::string_view text, char decimalSeparator);
 
 std::string displayText(const Real& value, char decimalSeparator);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reference_functions.h"
+#include "reference_steps.h"
 
 namespace varnosk::reference {
 
@@ -33,24 +34,26 @@ struct TriangleFields {
     std::string angleA;
 };
 
-// Results: distance, bearing.
-Outcome gpsOutcome(const GpsFields& fields, char decimalSeparator, MathFunctions& functions);
+// Results: distance, bearing. Every step goes to `steps` as well, by varnosk-calc --trace's names.
+Outcome gpsOutcome(const GpsFields& fields, char decimalSeparator, MathFunctions& functions,
+                   ReferenceSteps& steps = ReferenceSteps::none());
 
 // Results: c, angle B, angle C.
 Outcome triangleOutcome(const TriangleFields& fields, char decimalSeparator,
-                        MathFunctions& functions);
+                        MathFunctions& functions, ReferenceSteps& steps = ReferenceSteps::none());
 
 // The computations themselves, for the checks of single values.
 Real distance(const Real& lon1, const Real& lat1, const Real& lon2, const Real& lat2,
-              MathFunctions& functions);
+              MathFunctions& functions, ReferenceSteps& steps = ReferenceSteps::none());
 Real bearing(const Real& lon1, const Real& lat1, const Real& lon2, const Real& lat2,
-             MathFunctions& functions);
+             MathFunctions& functions, ReferenceSteps& steps = ReferenceSteps::none());
 struct Triangle {
     Real c;
     Real angleB;
     Real angleC;
 };
-Triangle solveTriangle(const Real& a, const Real& b, const Real& angleA, MathFunctions& functions);
+Triangle solveTriangle(const Real& a, const Real& b, const Real& angleA, MathFunctions& functions,
+                       ReferenceSteps& steps = ReferenceSteps::none());
 
 // The constants, each derived here from its definition rather than copied.
 struct Constants {

@@ -3,9 +3,10 @@ Wine (tests/windows/compare_calc.py), the Node program and a program of another 
 its emulator (compare_same_calc.py) are held to.
 
 Both programs get the same input: the reference comparison's seeded cases, which the case writer
-puts into batch files (one a tool and decimal separator), and a set of command lines and batch
-inputs that reach every path of the command (options, usage errors, failures, domain errors, CRLF
-input, a Ctrl+Z byte). Each run must give the same bytes on standard output and standard error
+puts into batch files (one a tool and decimal separator), the first of them also traced and as
+JSON, and a set of command lines and batch inputs that reach every path of the command (options,
+usage errors, failures, domain errors, CRLF input, a Ctrl+Z byte, the trace, JSON, coordinates in
+degrees, minutes and seconds). Each run must give the same bytes on standard output and standard error
 and the same exit code, after the other program's output has been put through its driver's
 `normalise` (Windows: its CRLF line ends) and the Linux output through `normalise_linux`. The comma cases run with a comma as decimal
 separator: on Linux under a German locale (LC_ALL, made with localedef in the work folder), and
@@ -21,6 +22,9 @@ class Failure(Exception):
 
 
 COMMA_LOCALE = "de_DE.UTF-8"
+
+# How many of each tool's seeded cases also run with --trace and with --json --trace.
+TRACED_CASES = 300
 
 # (name, arguments, standard input): every path of the command beside the generated cases, with
 # "." as separator.
@@ -45,7 +49,43 @@ FIXED_RUNS = [
     ("batch, last line without its line end", ["gps"], b"0 0 0 180"),
     ("batch of comma-separated values with a header", ["gps"],
      b"lat1,lon1,lat2,lon2\r\n22.53458,113.920587,22.5246,113.92195167\r\n\"1\",x,3,4\r\n"),
+    ("trace of the worked example",
+     ["--trace", "gps", "22.53458", "113.920587", "22.5246", "113.92195167"], None),
+    ("trace of a domain error and a fault", ["--trace", "triangle", "2.9", "3.3", "90"], None),
+    ("trace of an overflow, the option after the tool",
+     ["gps", "1e-300", "--trace", "0", "0", "1e10"], None),
+    ("JSON", ["--json", "triangle", "200", "180", "10"], None),
+    ("JSON with the trace, an operand that is no number",
+     ["--json", "--trace", "gps", "22.5", "a\\b\"", "x", "1"], None),
+    ("traced batch", ["--trace", "triangle"],
+     b"# a\tb\tangle\r\n200 180 10\r\n200\t180\r\n2.9\t3.3\t90\r\n1E-100 1E-100 10\n"),
+    ("JSON batch with the trace, a header, a comment and a line of three fields",
+     ["--json", "--trace", "gps"],
+     b"lat1,lon1,lat2,lon2\r\n22.53458,113.920587,22.5246,113.92195167\r\n# x\n"
+     b"6e17\t0\t0\t0\n1,2,3\n"),
+    ("degrees, minutes and seconds in letters and colons",
+     ["gps", "22d32m4.488sN", "113d55m14.1132sE", "22:31:28.56", "E113:55:19.026012"], None),
+    ("degrees, minutes and seconds with marks, traced",
+     ["--trace", "gps", "22\u00b032'4.488\"N", "113\u00b055'14.1132\"e", "22\u00ba31'28.56''n",
+      "113\u00b055.3171002'E"], None),
+    ("minutes of 60", ["gps", "22:60N", "0", "0", "0"], None),
+    ("a latitude's hemisphere on a longitude", ["--json", "gps", "0", "22\u00b030'N", "0", "0"],
+     None),
+    ("coordinates in a batch of UTF-8, as JSON", ["--json", "gps"],
+     "22\u00b032'4.488\"N\t113\u2032\t0\t0\n22\u00b032\u20324.488\u2033N\t0:0E\t0:0:0S\t-1:0\n"
+     "N22d32m\t-0:0:1\t0\t1E400\n".encode("utf-8")),
 ]
+
+# The runs above whose operands are coordinates in the command's own forms (degrees, minutes and
+# seconds): the window, the page and the Python module read numbers by the entry rule alone.
+COORDINATE_FORM_RUNS = {
+    "degrees, minutes and seconds in letters and colons",
+    "degrees, minutes and seconds with marks, traced",
+    "minutes of 60",
+    "a latitude's hemisphere on a longitude",
+    "coordinates in a batch of UTF-8, as JSON",
+}
+assert COORDINATE_FORM_RUNS <= {name for name, _, _ in FIXED_RUNS}
 
 # The same under a comma as decimal separator: CSV as spreadsheets write it there.
 FIXED_COMMA_RUNS = [
@@ -130,6 +170,15 @@ def planned_runs(case_writer, cases, seed, work, extra_fixed=()):
             name = f"{tool}-{separator}"
             runs.append((name, [tool], os.path.join(work, name + ".txt"),
                          "," if separator == "comma" else "."))
+    # The trace and JSON of the first cases of each tool: every step of every path they take.
+    for tool in ("gps", "triangle"):
+        with open(os.path.join(work, f"{tool}-point.txt"), "rb") as cases_file:
+            first = b"".join(cases_file.readlines()[:TRACED_CASES])
+        traced_path = os.path.join(work, f"{tool}-traced.txt")
+        with open(traced_path, "wb") as traced:
+            traced.write(first)
+        runs.append((f"{tool}-traced", ["--trace", tool], traced_path, "."))
+        runs.append((f"{tool}-json", ["--json", "--trace", tool], traced_path, "."))
     fixed = [(name, argv, stdin_bytes, ".") for name, argv, stdin_bytes in FIXED_RUNS]
     fixed += [(name, argv, stdin_bytes, ",") for name, argv, stdin_bytes in FIXED_COMMA_RUNS]
     for number, (name, argv, stdin_bytes, separator) in enumerate(fixed + list(extra_fixed)):

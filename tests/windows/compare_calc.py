@@ -24,6 +24,9 @@ import calc_comparison  # noqa: E402
 from calc_comparison import Failure as ComparisonFailure  # noqa: E402
 from wine_session import Failure, load_environment, set_decimal_separator  # noqa: E402
 
+# The ANSI code page of the tests' Wine session.
+ANSI_CODE_PAGE = "cp1252"
+
 # The help text's sentences that differ on purpose (cli/help_notes*.cpp): Linux's, Windows'.
 HELP_DIFFERENCES = [
     (b"The decimal separator follows LC_ALL, LC_NUMERIC or LANG.",
@@ -32,12 +35,24 @@ HELP_DIFFERENCES = [
 ]
 
 
+def in_utf8(line):
+    """A line of the Windows program in UTF-8, as the Linux one writes it. The program writes
+    its arguments back in the ANSI code page, as Windows programs do (the session's is
+    Windows-1252), and JSON and the texts of a UTF-8 file in UTF-8."""
+    try:
+        line.decode("utf-8")
+        return line
+    except UnicodeDecodeError:
+        return line.decode(ANSI_CODE_PAGE).encode("utf-8")
+
+
 def without_crs(windows_bytes, stream, name):
-    """The Windows output with its CRLF line ends made LF; fails on a line end without its CR."""
+    """The Windows output with its CRLF line ends made LF and each line in UTF-8; fails on a line
+    end without its CR."""
     bare = windows_bytes.count(b"\n") - windows_bytes.count(b"\r\n")
     if bare:
         raise ComparisonFailure(f"{name}: {bare} line(s) on standard {stream} end in LF without CR")
-    return windows_bytes.replace(b"\r\n", b"\n")
+    return b"\n".join(in_utf8(line) for line in windows_bytes.replace(b"\r\n", b"\n").split(b"\n"))
 
 
 def with_windows_help(linux_bytes):
@@ -68,8 +83,14 @@ def main():
         if separator != windows_separator:
             set_decimal_separator(wine_env, separator)
             windows_separator = separator
-        return calc_comparison.run_program(["wine", args.windows_calc] + argv, wine_env,
-                                           stdin_path, work, file_name + ".windows")
+        env = wine_env
+        if any(not word.isascii() for word in argv):
+            # Wine reads a command line by the Unix locale's character set, and under "C" it has
+            # no degree sign: under a UTF-8 locale of the same Windows locale (en-US) the program
+            # gets its arguments as a Windows user's typing gives them, in the ANSI code page.
+            env = dict(wine_env, LC_ALL="C.UTF-8")
+        return calc_comparison.run_program(["wine", args.windows_calc] + argv, env, stdin_path,
+                                           work, file_name + ".windows")
 
     try:
         failed = calc_comparison.compare_all(
