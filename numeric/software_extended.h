@@ -21,11 +21,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <concepts>
 #include <cstdint>
 #include <type_traits>
 
+#include "double_bits.h"
 #include "extended_bits.h"
 #include "wide_integer.h"
 #include "wide_square_root.h"
@@ -187,6 +189,7 @@ struct Aligned {
 };
 
 constexpr Aligned alignRight(std::uint64_t significand, int count) {
+    assert(count >= 0);
     if (count < 64) [[likely]] {
         return {significand >> count, (significand << 1) << (63 - count)};
     }
@@ -203,6 +206,7 @@ constexpr Aligned alignRight(std::uint64_t significand, int count) {
 // (high, low) shifted right by `count` >= 1, whatever is shifted out of `low` kept in its lowest
 // bit.
 constexpr Aligned shiftRightJamming(std::uint64_t high, std::uint64_t low, int count) {
+    assert(count >= 1);
     if (count < 64) {
         const bool lost = (low << (64 - count)) != 0;
         return {high >> count, (high << (64 - count)) | (low >> count) | (lost ? 1 : 0)};
@@ -218,6 +222,7 @@ struct Normalized {
 };
 
 constexpr Normalized normalizeSubnormal(std::uint64_t significand) {
+    assert(significand != 0);
     const int shift = std::countl_zero(significand);
     return {significand << shift, 1 - shift};
 }
@@ -240,11 +245,8 @@ constexpr SoftwareExtended SoftwareExtended::fromMagnitude(bool sign, std::uint6
 }
 
 constexpr SoftwareExtended SoftwareExtended::fromDouble(double x) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const bool sign = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased == 0x7FF) {
+    const auto [sign, biased, fraction] = fieldsOf(x);
+    if (biased == doubleExponentMask) {
         if (fraction == 0) {
             return infinity(sign);
         }
