@@ -34,6 +34,13 @@
 
 namespace varnosk {
 
+// The integers an extended value converts from: the standard ones, and the 128-bit ones of GCC
+// and Clang, which std::integral counts in some standard libraries and modes (libc++, gnu++20)
+// and not in others.
+template <typename T>
+concept ConvertibleInteger =
+    std::integral<T> || std::same_as<T, Wide> || std::same_as<T, WideSigned>;
+
 class SoftwareExtended {
   public:
     constexpr SoftwareExtended() = default;
@@ -44,8 +51,9 @@ class SoftwareExtended {
     // A long double is another format on most processors: no silent conversion through double.
     SoftwareExtended(long double) = delete;
 
-    // Exact: every 64-bit integer is an extended value.
-    template <std::integral Integer>
+    // Exact for every integer of up to 64 bits; a 128-bit one is rounded once, to nearest with
+    // ties to even, as the x87 build's conversion to long double does.
+    template <ConvertibleInteger Integer>
     constexpr SoftwareExtended(Integer x) : SoftwareExtended(fromInteger(x)) {}  // NOLINT
 
     static constexpr SoftwareExtended fromBits(ExtendedBits bits) {
@@ -147,16 +155,26 @@ class SoftwareExtended {
     // significand shifted up.
     constexpr auto normalized() const;
 
-    template <std::integral Integer>
+    template <ConvertibleInteger Integer>
     static constexpr SoftwareExtended fromInteger(Integer x) {
-        if constexpr (std::is_signed_v<Integer>) {
-            if (x < 0) {
-                return fromMagnitude(true, std::uint64_t{0} - static_cast<std::uint64_t>(x));
+        if constexpr (sizeof(Integer) > sizeof(std::uint64_t)) {
+            if constexpr (std::same_as<Integer, WideSigned>) {
+                if (x < 0) {
+                    return fromWideMagnitude(true, Wide{0} - static_cast<Wide>(x));
+                }
             }
+            return fromWideMagnitude(false, static_cast<Wide>(x));
+        } else {
+            if constexpr (std::is_signed_v<Integer>) {
+                if (x < 0) {
+                    return fromMagnitude(true, std::uint64_t{0} - static_cast<std::uint64_t>(x));
+                }
+            }
+            return fromMagnitude(false, static_cast<std::uint64_t>(x));
         }
-        return fromMagnitude(false, static_cast<std::uint64_t>(x));
     }
     static constexpr SoftwareExtended fromMagnitude(bool sign, std::uint64_t magnitude);
+    static constexpr SoftwareExtended fromWideMagnitude(bool sign, Wide magnitude);
     static constexpr SoftwareExtended fromDouble(double x);
 
     // significand + below / 2^64 times 2^(exponent - 16446), rounded once; the significand has
@@ -242,6 +260,18 @@ constexpr SoftwareExtended SoftwareExtended::fromMagnitude(bool sign, std::uint6
     }
     const int shift = std::countl_zero(magnitude);
     return pack(sign, extendedExponentBias + 63 - shift, magnitude << shift);
+}
+
+constexpr SoftwareExtended SoftwareExtended::fromWideMagnitude(bool sign, Wide magnitude) {
+    if (highWord(magnitude) == 0) {
+        return fromMagnitude(sign, lowWord(magnitude));
+    }
+    // The top 64 bits become the significand and the rest the word below it, rounded once:
+    // magnitude = (high + low / 2^64) x 2^(64 - shift).
+    const int shift = countLeadingZeros(magnitude);
+    const Wide normalized = magnitude << shift;
+    return roundAndPack(sign, extendedExponentBias + 127 - shift, highWord(normalized),
+                        lowWord(normalized));
 }
 
 constexpr SoftwareExtended SoftwareExtended::fromDouble(double x) {
