@@ -19,16 +19,18 @@ inline constexpr int doubleFractionBits = 52;
 inline constexpr int doubleExponentMask = 0x7FF;
 inline constexpr std::uint64_t doubleFractionMask = (std::uint64_t{1} << doubleFractionBits) - 1;
 
+// The sign last: in this order GCC keeps it in the shifted word rather than in a byte of its
+// own, two instructions less in the software type's conversion of every operand.
 struct DoubleFields {
-    bool negative;
     int biasedExponent;
     std::uint64_t fraction;
+    bool negative;
 };
 
 constexpr DoubleFields fieldsOf(double x) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
-    return {(bits >> 63) != 0, static_cast<int>((bits >> doubleFractionBits) & doubleExponentMask),
-            bits & doubleFractionMask};
+    return {static_cast<int>((bits >> doubleFractionBits) & doubleExponentMask),
+            bits & doubleFractionMask, (bits >> 63) != 0};
 }
 
 // |x| = significand x 2^unitExponent for a finite double: the integer bit made explicit, so

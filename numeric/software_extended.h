@@ -275,7 +275,7 @@ constexpr SoftwareExtended SoftwareExtended::fromWideMagnitude(bool sign, Wide m
 }
 
 constexpr SoftwareExtended SoftwareExtended::fromDouble(double x) {
-    const auto [sign, biased, fraction] = fieldsOf(x);
+    const auto [biased, fraction, sign] = fieldsOf(x);
     if (biased == doubleExponentMask) {
         if (fraction == 0) {
             return infinity(sign);
