@@ -72,7 +72,7 @@ FixedValue seriesAtTablePoint(const Mantissa& v) {
     const FixedValue fixed = fixedValueOf(v, 127);
     const Wide value = fixed.word;
     const TablePoint nearest = nearestTablePoint(value, 119);
-    const auto i = static_cast<std::uint64_t>(nearest.index);
+    const std::uint64_t i = nearest.index;
     const SignedWide& n = nearest.offset;  // v - b
     Wide u = 0;                            // |u| on a Q1.127 word
     if (n.magnitude != 0) {

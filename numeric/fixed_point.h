@@ -158,17 +158,17 @@ constexpr Mantissa timesOneMinus(const Mantissa& x, Wide d, Wide dError) {
 }
 
 // The point of a table at the multiples i 2^shift of a word nearest the word (a tie goes up),
-// and the word's distance from it, exactly.
+// and the word's distance from it, exactly: at most 2^(shift - 1), so its two's complement
+// carries the sign for every shift up to 127.
 struct TablePoint {
-    int index;
+    std::uint64_t index;
     SignedWide offset;
 };
 
 constexpr TablePoint nearestTablePoint(Wide word, int shift) {
-    const auto index = static_cast<int>(((word >> (shift - 1)) + 1) >> 1);
-    const Wide point = Wide{static_cast<std::uint64_t>(index)} << shift;
-    return {index,
-            word >= point ? SignedWide{word - point, false} : SignedWide{point - word, true}};
+    assert(shift >= 1 && shift < 128);
+    const auto index = static_cast<std::uint64_t>(((word >> (shift - 1)) + 1) >> 1);
+    return {index, fromTwosComplement(word - (Wide{index} << shift))};
 }
 
 // A fast path's result: (-1)^negative x significand x 2^(exponent - 127), with the significand's
