@@ -1,5 +1,6 @@
 #include "arcsine.h"
 
+#include <array>
 #include <bit>
 
 #include "arctangent.h"
@@ -42,32 +43,10 @@ namespace varnosk::math {
 
 namespace {
 
-// (2^128 / denominator) numerator, at most `numerator` units low.
-constexpr Wide rational(std::uint64_t numerator, std::uint64_t denominator) {
-    return ~Wide{0} / denominator * numerator;
-}
-
-// A non-negative value as mantissa x 2^(exponent - 127), the mantissa's top bit set, within
-// `error` units of its last bit.
-struct Mantissa {
-    Wide mantissa;
-    int exponent;
-    Wide error;
-};
-
-// |x| exactly, for |x| <= 1/2.
-Mantissa magnitudeOf(std::uint64_t bits) {
-    const int biased = static_cast<int>(bits >> 52);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t m = biased != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
-    const int width = std::bit_width(m);
-    return {Wide{m} << (128 - width), (biased != 0 ? biased : 1) - 1075 + width - 1, 0};
-}
-
 // sqrt(w) for a double 0 < w <= 1/4: the integer root of w's significand brought to 2^126 or
 // more, then the next 64 bits of the root from its remainder by one division.
 Mantissa rootOf(double w) {
-    const Mantissa exact = magnitudeOf(std::bit_cast<std::uint64_t>(w));
+    const Mantissa exact = magnitudeOf(w);
     // w = n 2^(e - 254) with n = mantissa (2^127 <= n < 2^128) and e = exponent + 127, or
     // n / 2 and e + 1, whichever makes e even.
     const bool odd = ((exact.exponent + 127) & 1) != 0;
@@ -84,45 +63,35 @@ Mantissa rootOf(double w) {
     return {wide(root, next), (e - 254) / 2 - 64 + 127, 2};
 }
 
+// D = sum of b_n z^n, b_n = (2n)! / (4^n (n!)^2 (2n + 1)), n = 1 to 7: z (b1 + z (b2 + ...)), the
+// bracket after b1 on 64-bit words at the scale 2^67 (within 6 units there).
+constexpr std::array<std::uint64_t, 6> seriesAtZeroRest = {
+    scaledRatio(3, 40, 67),    scaledRatio(5, 112, 67),     scaledRatio(35, 1152, 67),
+    scaledRatio(63, 2816, 67), scaledRatio(231, 13312, 67), scaledRatio(143, 10240, 67)};
+
 // asin y for y < 1/256 by the odd series about 0.
 Mantissa seriesAtZero(const Mantissa& y) {
-    const Wide square = multiplyHigh(y.mantissa, y.mantissa);  // y^2 2^(-2 exponent + 126)
-    const int shift = -2 * y.exponent - 2;                     // 16 or more
-    const Wide z = shift < 128 ? square >> shift : 0;
-    // D = sum of b_n z^n, b_n = (2n)! / (4^n (n!)^2 (2n + 1)), n = 1 to 7: z (b1 + z (b2 + ...)),
-    // the bracket after b1 on 64-bit words at the scale 2^67 (within 6 units there).
-    constexpr auto scaled = [](std::uint64_t numerator, std::uint64_t denominator) {
-        return static_cast<std::uint64_t>((Wide{numerator} << 67) / denominator);
-    };
-    constexpr std::array<std::uint64_t, 6> rest = {scaled(3, 40),      scaled(5, 112),
-                                                   scaled(35, 1152),   scaled(63, 2816),
-                                                   scaled(231, 13312), scaled(143, 10240)};
-    const Wide tail = Wide{positiveSeries(highWord(z), rest)} << 61;
-    const Wide d = multiplyHigh(z, rational(1, 6) + multiplyHigh(z, tail));
+    const Wide z = squareOf(y);
+    const Wide tail = Wide{positiveSeries(highWord(z), seriesAtZeroRest)} << 61;
+    const Wide d = multiplyHigh(z, reciprocal(6) + multiplyHigh(z, tail));
     // y (1 + D), halved so that it stays below 2^128.
     const Wide value = (y.mantissa >> 1) + (multiplyHigh(y.mantissa, d) >> 1);
     return {value, y.exponent + 1, y.error / 2 + (Wide{1} << 31)};
 }
 
 // asin y for 1/256 <= y <= 1/2 + 2^-120 about i/128, on a Q0.128 word, and its error in units.
-struct FixedValue {
-    Wide word;
-    Wide error;
-};
-
 FixedValue seriesAtTablePoint(const Mantissa& y) {
-    const Wide value = y.mantissa >> (-y.exponent - 1);          // y on a Q0.128 word
-    const auto i = static_cast<int>(((value >> 120) + 1) >> 1);  // round(128 y)
-    const Wide point = Wide{static_cast<std::uint64_t>(i)} << 121;
-    const bool negative = value < point;
-    const Wide h = negative ? point - value : value - point;  // |h| 2^128, below 2^120
-    const tables::ArcsineFixed& e = tables::arcsineIntervals[i];
+    const FixedValue fixed = fixedValueOf(y, 128);
+    const TablePoint nearest = nearestTablePoint(fixed.word, 121);  // i = round(128 y)
+    const bool negative = nearest.offset.negative;
+    const Wide h = nearest.offset.magnitude;  // |h| 2^128, below 2^120
+    const tables::ArcsineFixed& e = tables::arcsineIntervals[nearest.index];
     // The terms from h^5 on: sum of alpha_n g^n, g = 256 h, on 64-bit words at the scale 2^62,
     // by Estrin's scheme: a short chain of dependent products.
     static_assert(tables::arcsineTailTerms == 9);
     const auto g = static_cast<std::int64_t>(lowWord(h >> 58));  // |g| 2^62, up to about 2^62
     const auto times = [](std::int64_t a, std::int64_t b) {
-        return static_cast<std::int64_t>((static_cast<__int128>(a) * b) >> 62);
+        return signedProductShifted(a, b, 62);
     };
     const std::int64_t signedG = negative ? -g : g;
     const std::int64_t g2 = times(g, g);
@@ -145,17 +114,21 @@ FixedValue seriesAtTablePoint(const Mantissa& y) {
     const Wide step = multiplyHigh(h, inner) << 2;  // h (...) on a Q0.128 word
     const Wide result = negative ? e.a0 - step : e.a0 + step;
     // y's error moves h, and the value by up to 1.16 times as much.
-    return {result, (Wide{1} << 30) + 2 * (y.error >> (-y.exponent - 1)) + 2};
+    return {result, (Wide{1} << 30) + 2 * fixed.error};
 }
 
 }  // namespace
 
+extended correctlyRoundedArcsine(double x) {
+    return oddFastOrAccurate(x, arcsineFastApproximation, arcsineAccurateValue);
+}
+
 WideApproximation arcsineFastApproximation(double x) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
-    const double ax = std::bit_cast<double>(bits);
+    const double ax =
+        std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63));
     const bool negative = x < 0;
     if (ax <= 0.5) {
-        const Mantissa y = magnitudeOf(bits);
+        const Mantissa y = magnitudeOf(x);
         if (y.exponent <= -9) {
             const Mantissa a = seriesAtZero(y);
             return normalizedApproximation(a.mantissa, 127 - a.exponent, a.error, negative);
@@ -164,25 +137,16 @@ WideApproximation arcsineFastApproximation(double x) {
         return normalizedApproximation(a.word, 128, a.error, negative);
     }
     // asin |x| = pi/2 - 2 asin y, y = sqrt((1 - |x|)/2); 2 asin y on a Q1.127 word is asin y on
-    // a Q0.128 word.
+    // a Q0.128 word, and pi/2's rounding adds a unit.
     const double w = (1 - ax) * 0.5;
     if (w == 0) {
         return normalizedApproximation(tables::halfPiFixed, 127, 1, negative);
     }
     const Mantissa y = rootOf(w);
-    Wide twiceAsin;
-    Wide error;
-    if (y.exponent <= -9) {
-        const Mantissa a = seriesAtZero(y);
-        const int shift = -a.exponent - 1;
-        twiceAsin = shift < 128 ? a.mantissa >> shift : 0;
-        error = (shift < 128 ? a.error >> shift : 0) + 2;
-    } else {
-        const FixedValue a = seriesAtTablePoint(y);
-        twiceAsin = a.word;
-        error = a.error + 1;
-    }
-    return normalizedApproximation(tables::halfPiFixed - twiceAsin, 127, error, negative);
+    const FixedValue twiceAsin =
+        y.exponent <= -9 ? fixedValueOf(seriesAtZero(y), 128) : seriesAtTablePoint(y);
+    return normalizedApproximation(tables::halfPiFixed - twiceAsin.word, 127, twiceAsin.error + 1,
+                                   negative);
 }
 
 Triple arcsineAccurateValue(double x) {
@@ -190,17 +154,8 @@ Triple arcsineAccurateValue(double x) {
     const ExtendedPair square = twoProduct(ax, ax);
     const Triple s = tripleSquareRoot(normalized(1, -square.hi, -square.lo));
     const Triple v = square.hi <= 0.5 ? arctangentOfFraction(tripleOf(ax) / s)
-                                      : Triple{tables::halfPiTriple.hi, tables::halfPiTriple.mid,
-                                               tables::halfPiTriple.lo} -
-                                            arctangentOfFraction(s / tripleOf(ax));
+                                      : arctangentOfReciprocal(s / tripleOf(ax));
     return x < 0 ? -v : v;
-}
-
-extended correctlyRoundedArcsine(double x) {
-    if (x == 0) {
-        return x;  // keeps the sign of zero
-    }
-    return fastOrAccurate(x, arcsineFastApproximation, arcsineAccurateValue);
 }
 
 }  // namespace varnosk::math

@@ -1,6 +1,6 @@
 #include "arctangent.h"
 
-#include <bit>
+#include <array>
 
 #include "nearest_integer.h"
 #include "tables/accurate_constants.h"
@@ -37,33 +37,6 @@ namespace varnosk::math {
 
 namespace {
 
-// 2^128 / n and 2^64 / n, at most one unit low.
-constexpr Wide reciprocal(std::uint64_t n) {
-    return ~Wide{0} / n;
-}
-
-constexpr std::uint64_t reciprocal64(std::uint64_t n) {
-    return ~std::uint64_t{0} / n;
-}
-
-// A positive value as mantissa x 2^(exponent - 127), the mantissa's top bit set, within
-// `error` units of its last bit.
-struct Mantissa {
-    Wide mantissa;
-    int exponent;
-    Wide error;
-};
-
-// |x|, exactly.
-Mantissa magnitudeOf(double x) {
-    const auto bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
-    const int biased = static_cast<int>(bits >> 52);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t m = biased != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
-    const int width = std::bit_width(m);
-    return {Wide{m} << (128 - width), (biased != 0 ? biased : 1) - 1075 + width - 1, 0};
-}
-
 // 1 / |x| for |x| > 1, from the 53-bit significand by long division in two 64-bit steps.
 Mantissa reciprocalOf(const Mantissa& x) {
     const std::uint64_t divisor = highWord(x.mantissa);  // the significand, exactly
@@ -75,41 +48,33 @@ Mantissa reciprocalOf(const Mantissa& x) {
     return {wide(first.quotient, second.quotient), -1 - x.exponent, 3};
 }
 
+// The series' brackets 1/5 - z/7 + z^2/9 - z^3/11: about 0 on the scale 2^66, about a table
+// point on the scale 2^64.
+constexpr std::array<std::uint64_t, 4> seriesAtZeroRest = {
+    scaledRatio(1, 5, 66), scaledRatio(1, 7, 66), scaledRatio(1, 9, 66), scaledRatio(1, 11, 66)};
+
+constexpr std::array<std::uint64_t, 4> seriesAtTablePointRest = {
+    scaledRatio(1, 5, 64), scaledRatio(1, 7, 64), scaledRatio(1, 9, 64), scaledRatio(1, 11, 64)};
+
 // atan v for v < 2^-9 by the series about 0; returns the value as mantissa and exponent.
 Mantissa seriesAtZero(const Mantissa& v) {
-    const Wide square = multiplyHigh(v.mantissa, v.mantissa);  // v^2 2^(-2 exponent + 126)
-    const int shift = -2 * v.exponent - 2;                     // 18 or more
-    const Wide z = shift < 128 ? square >> shift : 0;
+    const Wide z = squareOf(v);
     // D = z/3 - z^2 (1/5 - z/7 + z^2/9 - z^3/11), the bracket on 64-bit words at the scale 2^66
     // (within 4 units there); the terms left out weigh below 2^-111 of D.
-    constexpr auto scaled = [](std::uint64_t n) {
-        return static_cast<std::uint64_t>((Wide{1} << 66) / n);
-    };
-    constexpr std::array<std::uint64_t, 4> rest = {scaled(5), scaled(7), scaled(9), scaled(11)};
-    const Wide tail = Wide{alternatingSeries(highWord(z), rest)} << 62;
+    const Wide tail = Wide{alternatingSeries(highWord(z), seriesAtZeroRest)} << 62;
     const Wide d = multiplyHigh(z, reciprocal(3) - multiplyHigh(z, tail));
-    if (d == 0) {
-        return {v.mantissa, v.exponent, v.error + 8};
-    }
-    const Wide value = multiplyHigh(v.mantissa, Wide{0} - d);  // top bit maybe clear
-    const int shift2 = countLeadingZeros(value);
-    return {value << shift2, v.exponent - shift2, (v.error + (Wide{1} << 28)) << shift2};
+    return timesOneMinus(v, d, Wide{1} << 28);
 }
 
 // atan v for 2^-9 <= v <= 1 about i/256, on a Q0.128 word, and its error in units.
-struct FixedValue {
-    Wide word;
-    Wide error;
-};
-
 FixedValue seriesAtTablePoint(const Mantissa& v) {
-    // v on a Q1.127 word (v may be 1).
-    const Wide value = v.mantissa >> (-v.exponent);
-    const auto i = static_cast<std::uint64_t>(((value >> 118) + 1) >> 1);  // round(256 v)
-    const Wide point = Wide{i} << 119;
-    const SignedWide n =
-        value >= point ? SignedWide{value - point, false} : SignedWide{point - value, true};
-    Wide u = 0;  // |u| on a Q1.127 word
+    // v on a Q1.127 word (v may be 1), and b = i/256 nearest it.
+    const FixedValue fixed = fixedValueOf(v, 127);
+    const Wide value = fixed.word;
+    const TablePoint nearest = nearestTablePoint(value, 119);
+    const std::uint64_t i = nearest.index;
+    const SignedWide& n = nearest.offset;  // v - b
+    Wide u = 0;                            // |u| on a Q1.127 word
     if (n.magnitude != 0) {
         // 1 + v b on a Q2.126 word: v b = value i / 2^9 in Q1.127 units, halved.
         const Wide vb = ((value >> 8) * i + (((value & 0xFF) * i) >> 8)) >> 1;
@@ -130,31 +95,22 @@ FixedValue seriesAtTablePoint(const Mantissa& v) {
     const Wide z = multiplyHigh(u128, u128);
     const Wide uz = multiplyHigh(u128, z);
     const Wide third = multiplyHigh(uz, reciprocal(3));
-    const std::uint64_t z64 = highWord(z);  // z 2^64
-    const std::uint64_t t =
-        reciprocal64(5) -
-        multiplyHigh(z64,
-                     reciprocal64(7) -
-                         multiplyHigh(z64, reciprocal64(9) - multiplyHigh(z64, reciprocal64(11))));
+    const std::uint64_t t = alternatingSeries(highWord(z), seriesAtTablePointRest);
     const std::uint64_t uzz = lowWord(multiplyHigh(uz, z) >> 20);  // u z^2 2^108
     const Wide tail = Wide{multiplyHigh(uzz, t)} << 20;
     const Wide atanU = u128 - third + tail;
     const Wide atanB = tables::arctangentFixed[i];
     const Wide sum = n.negative ? atanB - atanU : atanB + atanU;
     // v's own error moves v - b, and so u and atan u, by as much at most.
-    return {sum, (Wide{1} << 23) + 2 * (v.error >> (-v.exponent)) + 4};
-}
-
-Triple tripleOf(const tables::TripleConstant& c) {
-    return {c.hi, c.mid, c.lo};
+    return {sum, (Wide{1} << 23) + 2 * fixed.error};
 }
 
 // atan u for |u| <= 2^-9 + 2^-60: u (1 - u^2/3 + ... - u^18/19 + u^20/21).
 Triple arctangentSeries(const Triple& u) {
     const Triple z = u * u;
-    Triple sum = tripleOf(tables::oddReciprocals[10]);
+    Triple sum = tables::oddReciprocals[10];
     for (int n = 9; n >= 0; --n) {
-        const Triple c = tripleOf(tables::oddReciprocals[n]);
+        const Triple& c = tables::oddReciprocals[n];
         sum = sum * z + (n % 2 == 1 ? -c : c);
     }
     return u * sum;
@@ -166,8 +122,15 @@ Triple arctangentOfFraction(const Triple& t) {
     const int i = static_cast<int>(nearestInteger(t.hi * 256));
     const extended b = static_cast<extended>(i) * 0x1p-8;
     const Triple u = (t - tripleOf(b)) / (t * b + tripleOf(1));
-    const tables::ArctangentEntry& e = tables::arctangentOf256ths[i];
-    return Triple{e.hi, e.mid, e.lo} + arctangentSeries(u);
+    return tables::arctangentOf256ths[i] + arctangentSeries(u);
+}
+
+Triple arctangentOfReciprocal(const Triple& t) {
+    return tables::halfPiTriple - arctangentOfFraction(t);
+}
+
+extended correctlyRoundedArctangent(double x) {
+    return oddFastOrAccurate(x, arctangentFastApproximation, arctangentAccurateValue);
 }
 
 WideApproximation arctangentFastApproximation(double x) {
@@ -179,13 +142,12 @@ WideApproximation arctangentFastApproximation(double x) {
     if (v.exponent <= -10) {
         const Mantissa a = seriesAtZero(v);
         if (!beyondOne) {
-            return {negative, a.exponent, a.mantissa, a.error};
+            return approximationOf(a, negative);
         }
-        // pi/2 - atan v on Q1.127 words.
-        const int shift = -a.exponent;  // 10 or more
-        const Wide small = shift < 128 ? a.mantissa >> shift : 0;
-        const Wide smallError = shift < 128 ? a.error >> shift : 0;
-        return normalizedApproximation(tables::halfPiFixed - small, 127, smallError + 2, negative);
+        // pi/2 - atan v on Q1.127 words; an atan v below the word's last bit leaves the word 0.
+        const FixedValue small = a.exponent > -128 ? fixedValueOf(a, 127) : FixedValue{0, 2};
+        return normalizedApproximation(tables::halfPiFixed - small.word, 127, small.error,
+                                       negative);
     }
     const FixedValue a = seriesAtTablePoint(v);
     if (!beyondOne) {
@@ -197,17 +159,10 @@ WideApproximation arctangentFastApproximation(double x) {
 
 Triple arctangentAccurateValue(double x) {
     const extended ax = magnitude(x);
-    const Triple v =
-        ax <= 1 ? arctangentOfFraction(tripleOf(ax))
-                : tripleOf(tables::halfPiTriple) - arctangentOfFraction(tripleOf(1) / tripleOf(ax));
+    // A raw comparison: the callers keep NaN out, so |x| is always ordered.
+    const Triple v = ax <= 1 ? arctangentOfFraction(tripleOf(ax))
+                             : arctangentOfReciprocal(tripleOf(1) / tripleOf(ax));
     return x < 0 ? -v : v;
-}
-
-extended correctlyRoundedArctangent(double x) {
-    if (x == 0) {
-        return x;  // keeps the sign of zero
-    }
-    return fastOrAccurate(x, arctangentFastApproximation, arctangentAccurateValue);
 }
 
 }  // namespace varnosk::math

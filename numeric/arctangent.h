@@ -21,8 +21,9 @@ Triple arctangentAccurateValue(double x);
 
 extended correctlyRoundedArctangent(double x);
 
-// atan t for 0 <= t <= 1 + 2^-60 in triple-extended arithmetic, within 2^-183 of itself; the
-// arcsine's accurate path uses it too.
+// atan t for 0 <= t <= 1 + 2^-60 in triple-extended arithmetic, within 2^-183 of itself, and
+// atan(1/t) = pi/2 - atan t for 0 < t <= 1 + 2^-60: the arcsine's accurate path uses both.
 Triple arctangentOfFraction(const Triple& t);
+Triple arctangentOfReciprocal(const Triple& t);
 
 }  // namespace varnosk::math

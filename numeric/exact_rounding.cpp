@@ -1,8 +1,10 @@
 #include "exact_rounding.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
+
+#include "double_bits.h"
+#include "wide_integer.h"
 
 namespace varnosk {
 
@@ -13,8 +15,6 @@ constexpr long exponentBias = 16383;
 constexpr long smallestUnitExponent = -16445;  // the last bit of the smallest subnormal
 constexpr long largestBiasedExponent = 32766;
 
-__extension__ using Quotient = unsigned __int128;
-
 // The extended value significand x 2^unitExponent, which the caller has already rounded: a
 // normal number when the top bit of the significand is set, a subnormal one otherwise (then
 // unitExponent is the smallest).
@@ -24,6 +24,20 @@ extended fromParts(std::uint64_t significand, long unitExponent) {
         return extendedInfinity;
     }
     return extendedFromBits({static_cast<std::uint16_t>(biased), significand});
+}
+
+// integer x 2^binaryExponent x 10^decimalExponent, rounded once. 10^n = 5^n x 2^n: the power of
+// two joins the exponent, the power of five multiplies the integer or divides it.
+extended roundTimesPowerOfTen(BigUnsigned integer, long binaryExponent,
+                              std::int64_t decimalExponent) {
+    BigUnsigned denominator(1);
+    if (decimalExponent >= 0) {
+        integer.multiplyByPowerOfFive(decimalExponent);
+    } else {
+        denominator.multiplyByPowerOfFive(-decimalExponent);
+    }
+    return roundToExtended(std::move(integer), std::move(denominator),
+                           binaryExponent + static_cast<long>(decimalExponent));
 }
 
 }  // namespace
@@ -41,11 +55,11 @@ extended roundToExtended(BigUnsigned numerator, BigUnsigned denominator, long bi
     // left below the last bit.
     constexpr int quotientBits = 67;
     denominator.shiftLeft(quotientBits - 1);
-    Quotient quotient = 0;
+    Wide quotient = 0;
     for (int bit = quotientBits - 1; bit >= 0; --bit) {
         if (numerator >= denominator) {
             numerator.subtract(denominator);
-            quotient |= Quotient{1} << bit;
+            quotient |= Wide{1} << bit;
         }
         denominator.shiftRightOne();
     }
@@ -61,8 +75,8 @@ extended roundToExtended(BigUnsigned numerator, BigUnsigned denominator, long bi
         return 0;  // below half the smallest subnormal
     }
     std::uint64_t significand = static_cast<std::uint64_t>(quotient >> dropped);
-    const Quotient rest = quotient & ((Quotient{1} << dropped) - 1);
-    const Quotient half = Quotient{1} << (dropped - 1);
+    const Wide rest = quotient & ((Wide{1} << dropped) - 1);
+    const Wide half = Wide{1} << (dropped - 1);
     if (rest > half || (rest == half && (sticky || (significand & 1)))) {
         if (++significand == 0) {  // carried out of 64 bits
             significand = std::uint64_t{1} << 63;
@@ -76,26 +90,12 @@ extended roundToExtended(BigUnsigned numerator, BigUnsigned denominator, long bi
 }
 
 extended scaleByPowerOfTen(double x, std::int64_t decimalExponent) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const long biased = static_cast<long>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    // |x| = significand x 2^exponent, subnormals included
-    const std::uint64_t significand = biased ? fraction | (std::uint64_t{1} << 52) : fraction;
-    const long exponent = (biased ? biased : 1) - 1075;
-    if (significand == 0) {
+    const DoubleParts parts = partsOf(x);  // |x|, subnormals included
+    if (parts.significand == 0) {
         return 0;
     }
-    // 10^n = 5^n x 2^n: the power of two joins the exponent, the power of five multiplies or
-    // divides.
-    BigUnsigned numerator(significand);
-    BigUnsigned denominator(1);
-    if (decimalExponent >= 0) {
-        numerator.multiplyByPowerOfFive(decimalExponent);
-    } else {
-        denominator.multiplyByPowerOfFive(-decimalExponent);
-    }
-    return roundToExtended(std::move(numerator), std::move(denominator),
-                           exponent + static_cast<long>(decimalExponent));
+    return roundTimesPowerOfTen(BigUnsigned(parts.significand), parts.unitExponent,
+                                decimalExponent);
 }
 
 extended decimalToExtended(std::string_view digits, std::int64_t decimalExponent) {
@@ -113,16 +113,9 @@ extended decimalToExtended(std::string_view digits, std::int64_t decimalExponent
     if (magnitude < -4951) {
         return 0;
     }
-    BigUnsigned numerator;
-    numerator.appendDecimalDigits(digits);
-    BigUnsigned denominator(1);
-    if (decimalExponent >= 0) {
-        numerator.multiplyByPowerOfFive(decimalExponent);
-    } else {
-        denominator.multiplyByPowerOfFive(-decimalExponent);
-    }
-    return roundToExtended(std::move(numerator), std::move(denominator),
-                           static_cast<long>(decimalExponent));
+    BigUnsigned integer;
+    integer.appendDecimalDigits(digits);
+    return roundTimesPowerOfTen(std::move(integer), 0, decimalExponent);
 }
 
 }  // namespace varnosk

@@ -2,17 +2,23 @@
 // Extended arithmetic and the only places where it may fault.
 //
 // Every value between two rounding points is an `extended`: a 64-bit significand and a 15-bit
-// exponent, rounding to nearest with ties to even. A rounding point ("stored as a double") is a
-// call to `store`; every division is a call to `divide`; every ordered comparison is a call to
-// one of the comparison helpers. These are where a computation stops with the class and message
-// of its fault, so the same step fails on every machine and in every front end.
+// exponent, rounding to nearest with ties to even. In the computations of the tools, a rounding
+// point ("stored as a double") is a call to `store`, every division is a call to `divide` and
+// every ordered comparison a call to one of the comparison helpers. These are where a
+// computation stops with the class and message of its fault, so the same step fails on every
+// machine and in every front end. The mathematical functions, entry and display work below
+// them, on operands that cannot fault there (finite, never a NaN, no divisor zero), and compare
+// and divide with the plain operators.
 //
 // This header decides which arithmetic computes the format, and nothing else in the program
-// knows: on x86-64 the x87 unit's long double; on every other processor, and wherever the build
-// defines VARNOSK_SOFTWARE_EXTENDED, our own integer implementation of the same format, which
-// gives the x87's bits for every operation. Both come with the same free operations:
-// extendedFromBits and bitsOf, magnitude, isNaN, isFinite, isInfinite, signBit and squareRoot.
-// Literals in the computations are doubles (exact in both), or bit patterns.
+// knows: on x86-64 the x87 unit's long double (x87_extended.h); on every other processor, and
+// wherever the build defines VARNOSK_SOFTWARE_EXTENDED, our own integer implementation of the
+// same format (software_extended.h), which gives the x87's bits for every operation. Both come
+// with the same free operations: extendedFromBits and bitsOf, magnitude, isNaN, isFinite,
+// isInfinite, signBit and squareRoot. Literals in the computations are doubles (exact in both),
+// or bit patterns. The one other header that relies on the compiler is wide_integer.h: the
+// 128-bit integers of GCC and Clang, with which the software arithmetic and the functions'
+// fixed-point kernels compute.
 
 #include <cfloat>
 #include <cmath>
@@ -49,12 +55,12 @@ inline double store(extended x) {
     return d;
 }
 
-// Quotient in extended. A finite non-zero number over zero is a division by zero; 0/0 and
-// inf/inf are invalid; a quotient beyond the extended range overflows. A NaN operand gives NaN
-// without a fault, as quiet NaNs do in every other operation.
 // The fault of a division whose quotient is not finite and whose operands are not NaN.
 [[noreturn]] void throwDivisionFault(extended dividend, extended divisor);
 
+// Quotient in extended. A finite non-zero number over zero is a division by zero; 0/0 and
+// inf/inf are invalid; a quotient beyond the extended range overflows. A NaN operand gives NaN
+// without a fault, as quiet NaNs do in every other operation.
 inline extended divide(extended dividend, extended divisor) {
     const extended quotient = dividend / divisor;
     // Every fault leaves a quotient that is not finite, so one comparison clears the common case.

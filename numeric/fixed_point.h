@@ -11,9 +11,11 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
+#include "double_bits.h"
 #include "extended.h"
 #include "extended_pair.h"
 #include "extended_triple.h"
@@ -41,27 +43,44 @@ constexpr Wide multiplyHigh(Wide a, std::uint64_t b) {
     return (product(highWord(a), b) + (product(lowWord(a), b) >> 64)) >> 64;
 }
 
+// 1/n on a Q0.128 word: (2^128 - 1) / n, truncated, is at most one unit below 2^128 / n
+// (exactly one when n is a power of two, less otherwise).
+constexpr Wide reciprocal(std::uint64_t n) {
+    return ~Wide{0} / n;
+}
+
+// (numerator / denominator) 2^scale on a 64-bit word, truncated: less than a unit low. The
+// series' coefficients, each on the scale that its place in the series needs.
+constexpr std::uint64_t scaledRatio(std::uint64_t numerator, std::uint64_t denominator, int scale) {
+    assert(std::bit_width(numerator) + scale <= 128);
+    const Wide ratio = (Wide{numerator} << scale) / denominator;
+    assert(highWord(ratio) == 0);
+    return lowWord(ratio);
+}
+
 // c[0] - z (c[1] - z (c[2] - ...)) on 64-bit words, z on the scale 2^64 and the coefficients
 // on the scale of the result; each term must outweigh the rest of its bracket, so that every
-// bracket is positive. Within a unit per coefficient, when z <= 1/2.
-template <std::size_t count>
+// bracket is positive. Within a unit per coefficient, when z <= 1/2. Nested at compile time
+// rather than a loop: GCC schedules a kernel around a loop here worse, by some thirty
+// instructions in the arctangent's fast path.
+template <std::size_t count, std::size_t n = 0>
 constexpr std::uint64_t alternatingSeries(std::uint64_t z,
                                           const std::array<std::uint64_t, count>& c) {
-    std::uint64_t sum = c[count - 1];
-    for (std::size_t n = count - 1; n-- > 0;) {
-        sum = c[n] - multiplyHigh(z, sum);
+    if constexpr (n + 1 == count) {
+        return c[n];
+    } else {
+        return c[n] - multiplyHigh(z, alternatingSeries<count, n + 1>(z, c));
     }
-    return sum;
 }
 
 // c[0] + z (c[1] + z (c[2] + ...)) on 64-bit words, the same way; the sum must fit the word.
-template <std::size_t count>
+template <std::size_t count, std::size_t n = 0>
 constexpr std::uint64_t positiveSeries(std::uint64_t z, const std::array<std::uint64_t, count>& c) {
-    std::uint64_t sum = c[count - 1];
-    for (std::size_t n = count - 1; n-- > 0;) {
-        sum = c[n] + multiplyHigh(z, sum);
+    if constexpr (n + 1 == count) {
+        return c[n];
+    } else {
+        return c[n] + multiplyHigh(z, positiveSeries<count, n + 1>(z, c));
     }
-    return sum;
 }
 
 // A signed fixed-point value as magnitude and sign, for the few quantities that change sign
@@ -81,6 +100,77 @@ constexpr SignedWide fromTwosComplement(Wide x) {
     return (x >> 127) != 0 ? SignedWide{Wide{0} - x, true} : SignedWide{x, false};
 }
 
+// A positive value as mantissa x 2^(exponent - 127), the mantissa's top bit set, within `error`
+// units of its last bit: an argument or a partial result of a fast path.
+struct Mantissa {
+    Wide mantissa;
+    int exponent;
+    Wide error;
+};
+
+// |x| exactly, for a finite x other than zero.
+constexpr Mantissa magnitudeOf(double x) {
+    const DoubleParts parts = partsOf(x);
+    assert(parts.significand != 0);
+    const int width = std::bit_width(parts.significand);
+    return {Wide{parts.significand} << (128 - width), parts.unitExponent + width - 1, 0};
+}
+
+// A value on a fixed-point word, within `error` units of the word's last bit. Which word (a
+// Q0.128 or a Q1.127 one) its maker says.
+struct FixedValue {
+    Wide word;
+    Wide error;
+};
+
+// x on the word whose value is word x 2^-scale (scale 128: Q0.128; 127: Q1.127), for
+// 2^-scale <= x < 2^(128 - scale): from the word's last bit to its top. The word is truncated
+// (a unit) and the error, brought to the word's units, gains less than a unit by being rounded
+// down: two units more than x's own.
+constexpr FixedValue fixedValueOf(const Mantissa& x, int scale) {
+    const int shift = 127 - scale - x.exponent;
+    assert(shift >= 0 && shift < 128);
+    return {x.mantissa >> shift, (x.error >> shift) + 2};
+}
+
+// x^2 on a Q0.128 word for x below 1, from x's mantissa (whose own error it leaves to the
+// caller): multiplyHigh's 3 units below the exact product and the shift's truncation make it
+// less than 4 units low. Zero once x^2 is below 2^-128.
+constexpr Wide squareOf(const Mantissa& x) {
+    const Wide square = multiplyHigh(x.mantissa, x.mantissa);  // x^2 2^(-2 exponent + 126)
+    const int shift = -2 * x.exponent - 2;
+    assert(shift >= 0);
+    return shift < 128 ? square >> shift : 0;
+}
+
+// x (1 - D) for the word d of D on Q0.128, 0 <= D < 1/2, where `dError` bounds what d's own
+// error and the product's truncation (3 units) add, in units of x's mantissa: x / 2^128 times
+// d's error is at most d's error. 1 - D is above 1/2, so normalising the product shifts it by
+// one place at most. A d of zero means D below 8 units (the product that made d came to less
+// than 4, and z was less than 4 units low), and x then stands for the result within those 8.
+constexpr Mantissa timesOneMinus(const Mantissa& x, Wide d, Wide dError) {
+    if (d == 0) {
+        return {x.mantissa, x.exponent, x.error + 8};
+    }
+    const Wide value = multiplyHigh(x.mantissa, Wide{0} - d);  // top bit maybe clear
+    const int shift = countLeadingZeros(value);
+    return {value << shift, x.exponent - shift, (x.error + dError) << shift};
+}
+
+// The point of a table at the multiples i 2^shift of a word nearest the word (a tie goes up),
+// and the word's distance from it, exactly: at most 2^(shift - 1), so its two's complement
+// carries the sign for every shift up to 127.
+struct TablePoint {
+    std::uint64_t index;
+    SignedWide offset;
+};
+
+constexpr TablePoint nearestTablePoint(Wide word, int shift) {
+    assert(shift >= 1 && shift < 128);
+    const auto index = static_cast<std::uint64_t>(((word >> (shift - 1)) + 1) >> 1);
+    return {index, fromTwosComplement(word - (Wide{index} << shift))};
+}
+
 // A fast path's result: (-1)^negative x significand x 2^(exponent - 127), with the significand's
 // top bit set, within `error` units of its last bit of the exact value.
 struct WideApproximation {
@@ -94,8 +184,14 @@ struct WideApproximation {
 // that the top bit is set; the error in units of the word's last bit grows with the shift.
 constexpr WideApproximation normalizedApproximation(Wide word, int scale, Wide error,
                                                     bool negative) {
+    assert(word != 0);
     const int shift = countLeadingZeros(word);
     return {negative, 127 - shift - scale, word << shift, error << shift};
+}
+
+// A positive value of a fast path as its result, with the result's sign.
+constexpr WideApproximation approximationOf(const Mantissa& x, bool negative) {
+    return {negative, x.exponent, x.mantissa, x.error};
 }
 
 // The nearest extended value to the approximation, and whether every value within its error
@@ -124,6 +220,16 @@ inline extended fastOrAccurate(double x, WideApproximation (*fastApproximation)(
     const Attempt fast = roundApproximation(fastApproximation(x));
     return fast.certain ? fast.value
                         : roundToNearest(accurateValue(x), accurateRelativeBound).value;
+}
+
+// The same for an odd function that is zero at zero (the sine, the arctangent, the arcsine),
+// whose value at a zero of either sign is that zero.
+inline extended oddFastOrAccurate(double x, WideApproximation (*fastApproximation)(double),
+                                  Triple (*accurateValue)(double)) {
+    if (x == 0) {
+        return x;
+    }
+    return fastOrAccurate(x, fastApproximation, accurateValue);
 }
 
 }  // namespace varnosk::math

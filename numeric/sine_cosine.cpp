@@ -1,6 +1,8 @@
 #include "sine_cosine.h"
 
+#include <array>
 #include <bit>
+#include <cassert>
 
 #include "extended_triple.h"
 #include "nearest_integer.h"
@@ -36,7 +38,8 @@
 // (within a unit), the sum in brackets on the scale 2^68 (within 5 units), their product on the
 // scale 2^100 (within 7.5 units of it: 2^31 u); the terms from z^5 on weigh below 2^-101.8
 // (2^26.2 u). The code uses 2^32 u, and the result is at least sin(2^-8), so within 2^-88 of it,
-// relative: the fast path is certain for all but about one argument in 2^23.
+// relative: the fast path is certain for all but about one argument in 2^23 where the value is
+// that small, and one in 2^31 where it is near 1 (2^-96 relative).
 //
 // Accurate path. The reduction adds |x| and the products kh Pj, kl Pj of ten 32-bit chunks of
 // pi/2 into an exact expansion (error k 2^-319 <= 2^-266, relative to |r| >= 2^-60.49 below
@@ -57,11 +60,6 @@ namespace {
 
 using tables::halfPiChunks;
 
-// 2^128 / n, at most one unit low: the rational coefficients of the series.
-constexpr Wide reciprocal(std::uint64_t n) {
-    return ~Wide{0} / n;
-}
-
 constexpr std::uint64_t factorial(int n) {
     std::uint64_t f = 1;
     for (int k = 2; k <= n; ++k) {
@@ -72,7 +70,7 @@ constexpr std::uint64_t factorial(int n) {
 
 // 2^scale / n! as a 64-bit word.
 constexpr std::uint64_t scaledInverseFactorial(int n, int scale = 68) {
-    return static_cast<std::uint64_t>((Wide{1} << scale) / factorial(n));
+    return scaledRatio(1, factorial(n), scale);
 }
 
 // The series about 0 after their first term, on 64-bit words: for the sine
@@ -85,12 +83,9 @@ constexpr std::array<std::uint64_t, 5> cosineRest = {
     scaledInverseFactorial(4), scaledInverseFactorial(6), scaledInverseFactorial(8),
     scaledInverseFactorial(10), scaledInverseFactorial(12)};
 
-// |r| = mantissa x 2^(exponent - 127), the mantissa's top bit set, within `error` units of its
-// last bit; r's sign, and k mod 4.
+// |r|, r's sign, and k mod 4.
 struct ReducedAngle {
-    Wide mantissa;
-    int exponent;
-    Wide error;
+    Mantissa magnitude;
     bool negative;
     int quadrant;
 };
@@ -109,6 +104,7 @@ ReducedAngle reduceByHalfPi(std::uint64_t m, int exponentOfUnit) {
     w[4] = lowWord(carry);
     // The binary point lies 256 - E bits up; its 192 fraction bits start at 64 - E, in w[1].
     const int shift = -exponentOfUnit;  // 0 to 53
+    assert(shift >= 0 && shift < 64);
     const auto bitsFrom = [&](int word) {
         return shift == 0 ? w[word] : (w[word] >> shift) | (w[word + 1] << (64 - shift));
     };
@@ -147,28 +143,21 @@ ReducedAngle reduceByHalfPi(std::uint64_t m, int exponentOfUnit) {
         r <<= 1;
         --exponent;
     }
-    return {r, exponent, 16, negative, k & 3};
+    return {{r, exponent, 16}, negative, k & 3};
 }
 
 ReducedAngle reduce(double x) {
-    const auto bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
-    const int biased = static_cast<int>(bits >> 52);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t m = biased != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
-    const int exponentOfUnit = (biased != 0 ? biased : 1) - 1075;  // |x| = m 2^exponentOfUnit
-    if (std::bit_cast<double>(bits) >= 0.78) {
-        return reduceByHalfPi(m, exponentOfUnit);
+    if (x >= 0.78 || x <= -0.78) {
+        const DoubleParts parts = partsOf(x);  // |x| = significand 2^unitExponent
+        return reduceByHalfPi(parts.significand, parts.unitExponent);
     }
-    const int width = std::bit_width(m);
-    return {Wide{m} << (128 - width), exponentOfUnit + width - 1, 0, false, 0};
+    return {magnitudeOf(x), false, 0};
 }
 
 // sin |r| (wantCosine false) or cos |r| for |r| < 1/256, by the series about 0.
-WideApproximation seriesAtZero(const ReducedAngle& r, bool wantCosine) {
-    const Wide square = multiplyHigh(r.mantissa, r.mantissa);  // r^2 2^(-2 exponent + 126)
-    const int shift = -2 * r.exponent - 2;                     // 16 or more
-    const Wide z = shift < 128 ? square >> shift : 0;          // r^2 2^128
-    const std::uint64_t z64 = highWord(z);                     // z 2^64, below 2^48
+WideApproximation seriesAtZero(const Mantissa& r, bool wantCosine) {
+    const Wide z = squareOf(r);             // r^2 2^128
+    const std::uint64_t z64 = highWord(z);  // z 2^64, below 2^48
     if (wantCosine) {
         // D' = z/2 - z^2 (1/4! - z/6! + ...), the bracket within 5 units of 2^-68.
         const Wide rest = Wide{alternatingSeries(z64, cosineRest)} << 60;
@@ -181,22 +170,16 @@ WideApproximation seriesAtZero(const ReducedAngle& r, bool wantCosine) {
     // D = z/3! - z^2 (1/5! - z/7! + ...), the bracket within 4 units of 2^-70.
     const Wide rest = Wide{alternatingSeries(z64, sineRest)} << 58;
     const Wide d = multiplyHigh(z, reciprocal(factorial(3)) - multiplyHigh(z, rest));
-    if (d == 0) {
-        return {false, r.exponent, r.mantissa, r.error + 8};
-    }
-    const Wide value = multiplyHigh(r.mantissa, Wide{0} - d);
-    return normalizedApproximation(value, 127 - r.exponent, r.error + (Wide{1} << 28), false);
+    return approximationOf(timesOneMinus(r, d, Wide{1} << 28), false);
 }
 
 // sin |r| (wantCosine false) or cos |r| for 1/256 <= |r| <= pi/4 + 2^-123, about i/128.
-WideApproximation seriesAtTablePoint(const ReducedAngle& r, bool wantCosine) {
-    // |r| on a Q0.128 word (r < 1), within the mantissa's error and one unit.
-    const Wide angle = r.mantissa >> (-r.exponent - 1);
-    const auto i = static_cast<int>(((angle >> 120) + 1) >> 1);  // round(|r| 128)
-    const Wide point = Wide{static_cast<std::uint64_t>(i)} << 121;
-    const SignedWide t =
-        angle >= point ? SignedWide{angle - point, false} : SignedWide{point - angle, true};
-    const tables::SineCosineFixed& entry = tables::sineCosineOf128ths[i];
+WideApproximation seriesAtTablePoint(const Mantissa& r, bool wantCosine) {
+    // |r| on a Q0.128 word (r < 1), within the mantissa's error and one unit, and a = i/128
+    // nearest it.
+    const TablePoint nearest = nearestTablePoint(fixedValueOf(r, 128).word, 121);
+    const SignedWide& t = nearest.offset;  // |r| - a
+    const tables::SineCosineFixed& entry = tables::sineCosineOf128ths[nearest.index];
     const Wide p = wantCosine ? entry.cosine : entry.sine;
     const Wide q = wantCosine ? entry.sine : entry.cosine;
     const bool qNegative = wantCosine;  // the derivative of cos is -sin
@@ -236,8 +219,8 @@ WideApproximation fastApproximation(double x, bool wantCosine) {
     // sin(k pi/2 + r) cycles through sin r, cos r, -sin r, -cos r; cos is a quadrant ahead.
     const int quadrant = (r.quadrant + (wantCosine ? 1 : 0)) & 3;
     const bool cosineOfR = (quadrant & 1) != 0;
-    WideApproximation v =
-        r.exponent <= -9 ? seriesAtZero(r, cosineOfR) : seriesAtTablePoint(r, cosineOfR);
+    WideApproximation v = r.magnitude.exponent <= -9 ? seriesAtZero(r.magnitude, cosineOfR)
+                                                     : seriesAtTablePoint(r.magnitude, cosineOfR);
     // sin(-r) = -sin r; cos(-r) = cos r.
     const bool negativeQuadrant = (quadrant & 2) != 0;
     const bool negativeArgument = !wantCosine && x < 0;
@@ -279,8 +262,8 @@ Triple reduceAccurate(extended ax, extended k) {
 }
 
 Triple coefficient(int n, bool negative) {
-    const tables::TripleConstant& c = tables::inverseFactorials[n];
-    return negative ? Triple{-c.hi, -c.mid, -c.lo} : Triple{c.hi, c.mid, c.lo};
+    const Triple& c = tables::inverseFactorials[n];
+    return negative ? -c : c;
 }
 
 // sin r = r (1 - r^2/3! + r^4/5! - ... + r^40/41!), |r| <= 0.79.
@@ -332,10 +315,7 @@ Triple cosineAccurateValue(double x) {
 }
 
 extended correctlyRoundedSine(double x) {
-    if (x == 0) {
-        return x;  // keeps the sign of zero
-    }
-    return fastOrAccurate(x, sineFastApproximation, sineAccurateValue);
+    return oddFastOrAccurate(x, sineFastApproximation, sineAccurateValue);
 }
 
 extended correctlyRoundedCosine(double x) {

@@ -5,9 +5,10 @@
 // The fast path reduces the argument by the nearest multiple k of pi/2 with 256 bits of 2/pi,
 // evaluates sin or cos of the reduced angle from a table at the multiples of 1/128 and short
 // Taylor series, in integer fixed point, and keeps the result only when its proven error bound
-// shows that it rounds the same way as the exact value. About one argument in 2^26 lies too
-// close to a rounding boundary for that; the accurate path then computes the value again in
-// triple-extended arithmetic, 2^-175 relative, from an exact reduction.
+// shows that it rounds the same way as the exact value. At most about one argument in 2^23
+// lies too close to a rounding boundary for that (one in 2^31 where the value is near 1); the
+// accurate path then computes the value again in triple-extended arithmetic, 2^-175 relative,
+// from an exact reduction.
 
 #include "extended.h"
 #include "extended_triple.h"

@@ -21,16 +21,25 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <concepts>
 #include <cstdint>
 #include <type_traits>
 
+#include "double_bits.h"
 #include "extended_bits.h"
 #include "wide_integer.h"
 #include "wide_square_root.h"
 
 namespace varnosk {
+
+// The integers an extended value converts from: the standard ones, and the 128-bit ones of GCC
+// and Clang, which std::integral counts in some standard libraries and modes (libc++, gnu++20)
+// and not in others.
+template <typename T>
+concept ConvertibleInteger =
+    std::integral<T> || std::same_as<T, Wide> || std::same_as<T, WideSigned>;
 
 class SoftwareExtended {
   public:
@@ -42,8 +51,9 @@ class SoftwareExtended {
     // A long double is another format on most processors: no silent conversion through double.
     SoftwareExtended(long double) = delete;
 
-    // Exact: every 64-bit integer is an extended value.
-    template <std::integral Integer>
+    // Exact for every integer of up to 64 bits; a 128-bit one is rounded once, to nearest with
+    // ties to even, as the x87 build's conversion to long double does.
+    template <ConvertibleInteger Integer>
     constexpr SoftwareExtended(Integer x) : SoftwareExtended(fromInteger(x)) {}  // NOLINT
 
     static constexpr SoftwareExtended fromBits(ExtendedBits bits) {
@@ -145,16 +155,26 @@ class SoftwareExtended {
     // significand shifted up.
     constexpr auto normalized() const;
 
-    template <std::integral Integer>
+    template <ConvertibleInteger Integer>
     static constexpr SoftwareExtended fromInteger(Integer x) {
-        if constexpr (std::is_signed_v<Integer>) {
-            if (x < 0) {
-                return fromMagnitude(true, std::uint64_t{0} - static_cast<std::uint64_t>(x));
+        if constexpr (sizeof(Integer) > sizeof(std::uint64_t)) {
+            if constexpr (std::same_as<Integer, WideSigned>) {
+                if (x < 0) {
+                    return fromWideMagnitude(true, Wide{0} - static_cast<Wide>(x));
+                }
             }
+            return fromWideMagnitude(false, static_cast<Wide>(x));
+        } else {
+            if constexpr (std::is_signed_v<Integer>) {
+                if (x < 0) {
+                    return fromMagnitude(true, std::uint64_t{0} - static_cast<std::uint64_t>(x));
+                }
+            }
+            return fromMagnitude(false, static_cast<std::uint64_t>(x));
         }
-        return fromMagnitude(false, static_cast<std::uint64_t>(x));
     }
     static constexpr SoftwareExtended fromMagnitude(bool sign, std::uint64_t magnitude);
+    static constexpr SoftwareExtended fromWideMagnitude(bool sign, Wide magnitude);
     static constexpr SoftwareExtended fromDouble(double x);
 
     // significand + below / 2^64 times 2^(exponent - 16446), rounded once; the significand has
@@ -187,6 +207,7 @@ struct Aligned {
 };
 
 constexpr Aligned alignRight(std::uint64_t significand, int count) {
+    assert(count >= 0);
     if (count < 64) [[likely]] {
         return {significand >> count, (significand << 1) << (63 - count)};
     }
@@ -203,6 +224,7 @@ constexpr Aligned alignRight(std::uint64_t significand, int count) {
 // (high, low) shifted right by `count` >= 1, whatever is shifted out of `low` kept in its lowest
 // bit.
 constexpr Aligned shiftRightJamming(std::uint64_t high, std::uint64_t low, int count) {
+    assert(count >= 1);
     if (count < 64) {
         const bool lost = (low << (64 - count)) != 0;
         return {high >> count, (high << (64 - count)) | (low >> count) | (lost ? 1 : 0)};
@@ -218,6 +240,7 @@ struct Normalized {
 };
 
 constexpr Normalized normalizeSubnormal(std::uint64_t significand) {
+    assert(significand != 0);
     const int shift = std::countl_zero(significand);
     return {significand << shift, 1 - shift};
 }
@@ -239,12 +262,21 @@ constexpr SoftwareExtended SoftwareExtended::fromMagnitude(bool sign, std::uint6
     return pack(sign, extendedExponentBias + 63 - shift, magnitude << shift);
 }
 
+constexpr SoftwareExtended SoftwareExtended::fromWideMagnitude(bool sign, Wide magnitude) {
+    if (highWord(magnitude) == 0) {
+        return fromMagnitude(sign, lowWord(magnitude));
+    }
+    // The top 64 bits become the significand and the rest the word below it, rounded once:
+    // magnitude = (high + low / 2^64) x 2^(64 - shift).
+    const int shift = countLeadingZeros(magnitude);
+    const Wide normalized = magnitude << shift;
+    return roundAndPack(sign, extendedExponentBias + 127 - shift, highWord(normalized),
+                        lowWord(normalized));
+}
+
 constexpr SoftwareExtended SoftwareExtended::fromDouble(double x) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const bool sign = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased == 0x7FF) {
+    const auto [biased, fraction, sign] = fieldsOf(x);
+    if (biased == doubleExponentMask) {
         if (fraction == 0) {
             return infinity(sign);
         }

@@ -1,5 +1,5 @@
 #pragma once
-// 128-bit unsigned integers and the few operations on them that the software extended arithmetic
+// 128-bit integers and the few operations on them that the software extended arithmetic
 // and the functions' fixed-point kernels need. GCC and Clang provide unsigned __int128 on every
 // target we build for (x86-64, aarch64, WebAssembly); a product of two 64-bit words is one or two
 // instructions on the first two.
@@ -89,6 +89,15 @@ constexpr QuotientAndRemainder divideWide(std::uint64_t high, std::uint64_t low,
     }
 #endif
     return divideByNormalized(high, low, divisor);
+}
+
+// The signed 128-bit integer, for products of signed 64-bit words and for what converts from it.
+__extension__ using WideSigned = __int128;
+
+// floor(a b / 2^shift) for signed 64-bit words and 0 <= shift < 128; the operands' scales keep
+// the result within 64 bits.
+constexpr std::int64_t signedProductShifted(std::int64_t a, std::int64_t b, int shift) {
+    return static_cast<std::int64_t>((static_cast<WideSigned>(a) * b) >> shift);
 }
 
 }  // namespace varnosk

@@ -10,15 +10,11 @@
 
 namespace varnosk::math::tables {
 
-struct TripleConstant {
-    extended hi, mid, lo;
-};
-
-inline constexpr TripleConstant halfPiTriple = {x(0x3FFF, 0xC90FDAA22168C235), x(0xBFBD, 0xECE675D1FC8F8CBB), x(0xBF7C, 0xB7ED8FBBACC19C60)};
+inline constexpr Triple halfPiTriple = {x(0x3FFF, 0xC90FDAA22168C235), x(0xBFBD, 0xECE675D1FC8F8CBB), x(0xBF7C, 0xB7ED8FBBACC19C60)};
 
 // 1/n! for n = 0..47.
 inline constexpr int inverseFactorialCount = 48;
-inline constexpr TripleConstant inverseFactorials[inverseFactorialCount] = {
+inline constexpr Triple inverseFactorials[inverseFactorialCount] = {
     {x(0x3FFF, 0x8000000000000000), x(0x0000, 0x0000000000000000), x(0x0000, 0x0000000000000000)},
     {x(0x3FFF, 0x8000000000000000), x(0x0000, 0x0000000000000000), x(0x0000, 0x0000000000000000)},
     {x(0x3FFE, 0x8000000000000000), x(0x0000, 0x0000000000000000), x(0x0000, 0x0000000000000000)},
@@ -71,7 +67,7 @@ inline constexpr TripleConstant inverseFactorials[inverseFactorialCount] = {
 
 // 1/(2n+1) for n = 0..15.
 inline constexpr int oddReciprocalCount = 16;
-inline constexpr TripleConstant oddReciprocals[oddReciprocalCount] = {
+inline constexpr Triple oddReciprocals[oddReciprocalCount] = {
     {x(0x3FFF, 0x8000000000000000), x(0x0000, 0x0000000000000000), x(0x0000, 0x0000000000000000)},
     {x(0x3FFD, 0xAAAAAAAAAAAAAAAB), x(0xBFBC, 0xAAAAAAAAAAAAAAAB), x(0x3F7B, 0xAAAAAAAAAAAAAAAB)},
     {x(0x3FFC, 0xCCCCCCCCCCCCCCCD), x(0xBFBA, 0xCCCCCCCCCCCCCCCD), x(0x3F78, 0xCCCCCCCCCCCCCCCD)},

@@ -10,13 +10,9 @@
 
 namespace varnosk::math::tables {
 
-// atan(i/256) as three extended values, for the accurate path.
-struct ArctangentEntry {
-    extended hi, mid, lo;
-};
-
 inline constexpr int arctangentTableSize = 257;
-inline constexpr ArctangentEntry arctangentOf256ths[arctangentTableSize] = {
+// atan(i/256) as three extended values, for the accurate path.
+inline constexpr Triple arctangentOf256ths[arctangentTableSize] = {
     {x(0x0000, 0x0000000000000000), x(0x0000, 0x0000000000000000), x(0x0000, 0x0000000000000000)},
     {x(0x3FF6, 0xFFFFAAAADDDDB94C), x(0xBFB5, 0x9DAA0929256103D3), x(0xBF70, 0xF9D145190DAA1DB7)},
     {x(0x3FF7, 0xFFFEAAADDDD4B968), x(0x3FB2, 0xC46A3F77CC15E8ED), x(0x3F6E, 0xAD402E345E003508)},

@@ -181,8 +181,7 @@ const char* const banner =
 
 void writeFile(const std::string& directory, const std::string& name, const std::string& body) {
     std::ofstream out(directory + "/" + name);
-    out << banner << "#pragma once\n// clang-format off\n\n#include \"literals.h\"\n\n"
-        << body;
+    out << banner << "#pragma once\n// clang-format off\n\n#include \"literals.h\"\n\n" << body;
     if (!out) {
         std::fprintf(stderr, "generate_tables: cannot write %s/%s\n", directory.c_str(),
                      name.c_str());
@@ -281,12 +280,9 @@ std::string arctangentTable() {
     std::ostringstream out;
     out << "// The arctangent at the multiples of 1/256 from 0 to 1, and pi/2.\n\n"
         << "namespace varnosk::math::tables {\n\n"
-        << "// atan(i/256) as three extended values, for the accurate path.\n"
-        << "struct ArctangentEntry {\n"
-        << "    extended hi, mid, lo;\n"
-        << "};\n\n"
         << "inline constexpr int arctangentTableSize = " << arctangentTableSize << ";\n"
-        << "inline constexpr ArctangentEntry arctangentOf256ths[arctangentTableSize] = {\n";
+        << "// atan(i/256) as three extended values, for the accurate path.\n"
+        << "inline constexpr Triple arctangentOf256ths[arctangentTableSize] = {\n";
     for (int i = 0; i < arctangentTableSize; ++i) {
         out << "    " << triple(apply(mpfr_atan, Big(i, 256))) << ",\n";
     }
@@ -338,7 +334,8 @@ std::string arcsineTable() {
     std::ostringstream out;
     out << "// Taylor polynomials of the arcsine about c = i/128, i = 1..64, for |h| <= 1/256.\n\n"
         << "namespace varnosk::math::tables {\n\n"
-        << "// asin(c + h) = a0 + a[0] h + a[1] h^2 + a[2] h^3 + a[3] h^4 + h^5 sum alpha[n-5] (256 h)^(n-5),\n"
+        << "// asin(c + h) = a0 + a[0] h + a[1] h^2 + a[2] h^3 + a[3] h^4 + h^5 sum alpha[n-5] "
+           "(256 h)^(n-5),\n"
         << "// n = 5.." << arcsineDegree << ": a0 times 2^128, a[k] times 2^126, alpha times 2^"
         << arcsineTailScale << ", each rounded to nearest.\n"
         << "inline constexpr int arcsineTailTerms = " << arcsineDegree - arcsineTailStart + 1
@@ -408,13 +405,10 @@ std::string accurateConstants() {
     std::ostringstream out;
     out << "// Constants of the accurate paths, each as three extended values (about 190 bits).\n\n"
         << "namespace varnosk::math::tables {\n\n"
-        << "struct TripleConstant {\n"
-        << "    extended hi, mid, lo;\n"
-        << "};\n\n"
-        << "inline constexpr TripleConstant halfPiTriple = " << triple(halfPi()) << ";\n\n"
+        << "inline constexpr Triple halfPiTriple = " << triple(halfPi()) << ";\n\n"
         << "// 1/n! for n = 0.." << factorialCount - 1 << ".\n"
         << "inline constexpr int inverseFactorialCount = " << factorialCount << ";\n"
-        << "inline constexpr TripleConstant inverseFactorials[inverseFactorialCount] = {\n";
+        << "inline constexpr Triple inverseFactorials[inverseFactorialCount] = {\n";
     Big factorial(1);
     for (int n = 0; n < factorialCount; ++n) {
         if (n > 0) {
@@ -427,7 +421,7 @@ std::string accurateConstants() {
     out << "};\n\n"
         << "// 1/(2n+1) for n = 0.." << oddReciprocalCount - 1 << ".\n"
         << "inline constexpr int oddReciprocalCount = " << oddReciprocalCount << ";\n"
-        << "inline constexpr TripleConstant oddReciprocals[oddReciprocalCount] = {\n";
+        << "inline constexpr Triple oddReciprocals[oddReciprocalCount] = {\n";
     for (int n = 0; n < oddReciprocalCount; ++n) {
         out << "    " << triple(Big(1, 2 * n + 1)) << ",\n";
     }

@@ -1,4 +1,5 @@
-// The checked helpers, the constants they work with, and the error box's text rule.
+// The checked helpers, the constants they work with, conversions into the extended format, and
+// the error box's text rule.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "numeric/constants.h"
 #include "numeric/extended.h"
+#include "numeric/wide_integer.h"
 #include "support/expect_failure.h"
 
 namespace varnosk {
@@ -83,6 +85,35 @@ TEST(Comparisons, RejectNaNAndOrderEverythingElse) {
     EXPECT_THROW_MSG(greater(0, nan), EInvalidOp, "Invalid floating point operation");
     EXPECT_THROW_MSG(greaterOrEqual(nan, nan), EInvalidOp, "Invalid floating point operation");
     EXPECT_THROW_MSG(equal(nan, 0), EInvalidOp, "Invalid floating point operation");
+}
+
+// What the x87 build's conversion to long double gives, in every build: exact up to 64
+// significant bits, and beyond them one rounding to nearest with ties to even. (A conversion
+// that kept only the low 64 bits made 2^70 a zero.)
+TEST(Conversions, RoundIntegersOf128BitsOnce) {
+    const WideSigned one = 1;
+    struct Row {
+        WideSigned integer;
+        const char* bits;
+        const char* what;
+    };
+    const Row rows[] = {
+        {one << 70, "4045 8000000000000000", "a power of two beyond 64 bits"},
+        {(one << 64) - 1, "403E FFFFFFFFFFFFFFFF", "64 bits, exact"},
+        {(one << 64) + 1, "403F 8000000000000000", "a tie, down to the even significand"},
+        {(one << 64) + 3, "403F 8000000000000002", "a tie, up to the even significand"},
+        {(one << 65) + 3, "4040 8000000000000001", "above the midpoint"},
+        {(one << 66) + 5, "4041 8000000000000001", "a tie but for a lower bit"},
+        {-((one << 65) + 3), "C040 8000000000000001", "negative"},
+        {-(one << 126) * 2, "C07E 8000000000000000", "the most negative"},
+        {(one << 126) - 1 + (one << 126), "407E 8000000000000000", "the largest, rounded up"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(extendedBitsText(extended(testing::opaque(row.integer))), row.bits) << row.what;
+    }
+    // Unsigned, all 128 bits set: rounding up carries into the exponent.
+    EXPECT_EQ(extendedBitsText(extended(testing::opaque(~Wide{0}))), "407F 8000000000000000");
+    EXPECT_EQ(extendedBitsText(extended(testing::opaque(Wide{1} << 127))), "407E 8000000000000000");
 }
 
 TEST(Exceptions, FormOneFamily) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "numeric/wide_integer.h"
+
 namespace varnosk::extended_test {
 
 namespace {
@@ -11,8 +13,6 @@ constexpr int bias = extendedExponentBias;
 constexpr int largestExponent = 0x7FFE;
 constexpr std::uint64_t integerBit = extendedIntegerBit;
 constexpr std::uint64_t allOnes = ~std::uint64_t{0};
-
-__extension__ using Wide = unsigned __int128;
 
 // Exponents where something changes: the subnormals and the first normals, the largest finite
 // ones, 1 and its neighbours, and the edges of the double range (normal, subnormal, and half

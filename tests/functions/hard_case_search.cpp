@@ -25,12 +25,13 @@
 #include <vector>
 
 #include "numeric/floating_point_environment.h"
+#include "numeric/wide_integer.h"
 #include "reference_values.h"
 
 namespace varnosk::functions_test {
 namespace {
 
-using Fixed = unsigned __int128;  // a fraction of a unit: value / 2^128, modulo 1
+using Fixed = Wide;  // a fraction of a unit: value / 2^128, modulo 1
 
 struct Options {
     std::uint64_t seed = 1;

@@ -32,9 +32,8 @@ TEST(ReferenceConstants, HaveTheirExactBitPatterns) {
     EXPECT_EQ(bitsOf(c.piOfDistance.toDouble()), 0x400921FB4D12D84Au);
     EXPECT_EQ(c.oneOver180.toLongDouble(), extendedOf(0xB60B60B60B60B60Bu, 0x3FF7));
     EXPECT_EQ(c.oneOverPiOfDistance.toLongDouble(), extendedOf(0xA2F9839CF27B4031u, 0x3FFD));
-    // The reciprocal of the double, not of pi: they part in the 16th digit.
-    EXPECT_NEAR(static_cast<double>(c.oneOverPiOfConversion.toLongDouble()), 0.318309886183789964,
-                1e-17);
+    // The reciprocal of the double, not of pi (whose nearest is 3FFD A2F9836E4E44152A).
+    EXPECT_EQ(c.oneOverPiOfConversion.toLongDouble(), extendedOf(0xA2F9836E4E43AF33u, 0x3FFD));
 }
 
 TEST(ReferenceArithmetic, RoundsStoresToDoublesWithSubnormalsAndFaultsBeyondTheRange) {
