@@ -9,7 +9,6 @@
 #include <string>
 
 #include "exact_rounding.h"
-#include "nearest_integer.h"
 #include "powers_of_ten.h"
 
 namespace varnosk {
@@ -156,41 +155,73 @@ inline const char* accumulateDigits(const char* p, const char* last, std::uint64
     return value;
 }
 
-// The accumulated digits times ten to the decimal exponent, in extended. With at most 19 digits
-// and a power of ten up to 10^27 every step is exact but the one multiplication or division,
-// which rounds once: the extended value nearest the text. Longer digit strings (leading zeros
-// count here) and larger powers are rounded exactly to that same nearest value, one behaviour
-// for every text.
-[[gnu::always_inline]] inline extended valueOf(std::string_view text, const NumberText& number,
-                                               char decimalSeparator) {
-    const std::int64_t power = number.decimalExponent;
-    extended magnitude;
-    if (!number.beyondExactDigits && power >= -largestExactPowerOfTen &&
-        power <= largestExactPowerOfTen) [[likely]] {
-        // At most 19 digits times at most 10^27: far inside the extended range.
-        const extended digits = static_cast<extended>(number.accumulated);
-        magnitude = power >= 0 ? digits * exactPowersOfTen[power]
-                               : divide(digits, exactPowersOfTen[-power]);
-    } else {
-        magnitude = exactMagnitude(
-            text,
-            std::string_view(number.digitsFirst,
-                             static_cast<std::size_t>(number.digitsLast - number.digitsFirst)),
-            power, decimalSeparator);
-    }
+// With at most 19 digits (10^19 < 2^64) and a power of ten up to 10^27, every step is exact but
+// the one multiplication or division by the power of ten, which rounds once: the extended value
+// nearest the text, which the integers of scaledByPowerOfTen give on every build. Longer digit
+// strings (leading zeros count here) and larger powers take the exact path to that same nearest
+// value, one behaviour for every text.
+bool onTheFastPath(const NumberText& number) {
+    return !number.beyondExactDigits && number.decimalExponent >= -largestExactPowerOfTen &&
+           number.decimalExponent <= largestExactPowerOfTen;
+}
+
+Significand fastMagnitude(const NumberText& number) {
+    return scaledByPowerOfTen(number.accumulated, 0, static_cast<int>(number.decimalExponent));
+}
+
+// The extended value of a magnitude (at most 19 digits times at most 10^27, or its inverse: far
+// inside the extended range), with its sign.
+extended extendedOf(bool negative, Significand magnitude) {
+    const int biased = magnitude.exponent + 63 + extendedExponentBias;
+    return extendedFromBits(
+        {static_cast<std::uint16_t>((negative ? extendedSignBit : 0) | biased), magnitude.bits});
+}
+
+// The store of such an extended value as a double: its 64 bits rounded to 53, to nearest with
+// ties to even, as `store` rounds them; between 2^-90 and 2^154 no double overflows or is
+// subnormal, and a carry out of the 53 bits only steps the exponent up.
+double storedOf(bool negative, Significand magnitude) {
+    const std::uint64_t kept = magnitude.bits >> 11;
+    const std::uint64_t rest = magnitude.bits & 0x7FF;
+    const bool up = rest > 0x400 || (rest == 0x400 && (kept & 1) != 0);
+    // The value is kept x 2^(exponent + 11), kept from 2^52 to 2^53 after rounding: the double's
+    // exponent is exponent + 63. Added to its field one below, the integer bit at 2^52 makes it
+    // up, and a carry to 2^53 steps it once more, the fraction then zero.
+    const auto biased = static_cast<std::uint64_t>(magnitude.exponent + 63 + 1022);
+    return std::bit_cast<double>((negative ? std::uint64_t{1} << 63 : 0) + (biased << 52) + kept +
+                                 (up ? 1 : 0));
+}
+
+// The exact path's value of the text, with its sign.
+extended exactValueOf(std::string_view text, const NumberText& number, char decimalSeparator) {
+    const extended magnitude = exactMagnitude(
+        text,
+        std::string_view(number.digitsFirst,
+                         static_cast<std::size_t>(number.digitsLast - number.digitsFirst)),
+        number.decimalExponent, decimalSeparator);
     return number.negative ? -magnitude : magnitude;
 }
 
-// |x| scaled by 10^power in extended: one multiplication or division where the power is exact,
-// the same single rounding done exactly beyond.
-extended scaled(double magnitude, int power) {
-    if (power >= 0 && power <= largestExactPowerOfTen) {
-        return magnitude * exactPowersOfTen[power];
+// A positive finite extended value as its significand (top bit set) and exponent: the exact
+// path's scaled values, which lie far above the subnormals.
+Significand significandOf(extended x) {
+    const ExtendedBits bits = bitsOf(x);
+    return {bits.significand,
+            (bits.signAndExponent & extendedExponentMask) - extendedExponentBias - 63};
+}
+
+// |x| x 10^power rounded once to the extended format: in integers where the power is exact, the
+// same single rounding done exactly beyond.
+Significand scaled(double magnitude, int power) {
+    if (power >= -largestExactPowerOfTen && power <= largestExactPowerOfTen) {
+        const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+        const int biased = static_cast<int>(bits >> 52);
+        const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+        return biased != 0
+                   ? scaledByPowerOfTen(fraction | (std::uint64_t{1} << 52), biased - 1075, power)
+                   : scaledByPowerOfTen(fraction, -1074, power);
     }
-    if (power < 0 && power >= -largestExactPowerOfTen) {
-        return divide(magnitude, exactPowersOfTen[-power]);
-    }
-    return scaleByPowerOfTen(magnitude, power);
+    return significandOf(scaleByPowerOfTen(magnitude, power));
 }
 
 constexpr std::uint64_t tenToThe17 = 100000000000000000;
@@ -211,13 +242,20 @@ EighteenDigits eighteenDigits(double magnitude) {
         biased != 0 ? biased - 1023 : std::bit_width(bits) - 1 - 1074;  // 2^b <= |x| < 2^(b+1)
     // floor(b log10 2) + 2 is the decimal exponent or one above it.
     int exponent = ((binaryExponent * 78913) >> 18) + 2;
-    extended product = scaled(magnitude, 18 - exponent);
-    while (product < static_cast<extended>(tenToThe17)) {
+    // The scaled value lies below 10^18 + 1 < 2^60, so its last bit is a fraction of a unit:
+    // the integer above it is its integer part, and the bits below the rounding.
+    Significand product = scaled(magnitude, 18 - exponent);
+    while ((product.bits >> -product.exponent) < tenToThe17) {
         --exponent;
         product = scaled(magnitude, 18 - exponent);
     }
-    std::uint64_t digits = math::nearestInteger(product);  // below 10^18 + 1, ties to even
-    if (digits == tenToThe18) {                            // rounded up to 19 digits
+    // Rounded to an integer, ties to even: below 10^18 + 1.
+    const std::uint64_t integer = product.bits >> -product.exponent;
+    const std::uint64_t fraction = product.bits << (64 + product.exponent);
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    std::uint64_t digits =
+        integer + ((fraction > half || (fraction == half && (integer & 1) != 0)) ? 1 : 0);
+    if (digits == tenToThe18) {  // rounded up to 19 digits
         digits = tenToThe17;
         ++exponent;
     }
@@ -247,11 +285,25 @@ void writeDigits(std::uint64_t value, int count, char* out) {
 }  // namespace
 
 extended textToFloat(std::string_view text, char decimalSeparator) {
-    return valueOf(text, parse(text, decimalSeparator), decimalSeparator);
+    const NumberText number = parse(text, decimalSeparator);
+    if (onTheFastPath(number)) [[likely]] {
+        if (number.accumulated == 0) {
+            return number.negative ? -extended(0) : extended(0);
+        }
+        return extendedOf(number.negative, fastMagnitude(number));
+    }
+    return exactValueOf(text, number, decimalSeparator);
 }
 
 double readNumber(std::string_view text, char decimalSeparator) {
-    return store(valueOf(text, parse(text, decimalSeparator), decimalSeparator));
+    const NumberText number = parse(text, decimalSeparator);
+    if (onTheFastPath(number)) [[likely]] {
+        if (number.accumulated == 0) {
+            return number.negative ? -0.0 : 0.0;
+        }
+        return storedOf(number.negative, fastMagnitude(number));
+    }
+    return store(exactValueOf(text, number, decimalSeparator));
 }
 
 char* floatToText(double value, char decimalSeparator, char* buffer) {

@@ -27,6 +27,7 @@
 #include <type_traits>
 
 #include "extended_bits.h"
+#include "significand_quotient.h"
 #include "wide_integer.h"
 #include "wide_square_root.h"
 
@@ -473,21 +474,9 @@ constexpr SoftwareExtended SoftwareExtended::quotient(SoftwareExtended a, Softwa
     }
     const auto [significandA, exponentA] = a.normalized();
     const auto [significandB, exponentB] = b.normalized();
-    // The quotient of the significands lies in [1, 2) or in (1/2, 1). In [1, 2) it is 2^64 + q
-    // after the integer bit, q from (a - b) 2^64 / b: q's lowest bit is the first one dropped
-    // and the remainder tells the rest. In (1/2, 1) it is 64 quotient bits of a 2^64 / b, and one
-    // more from twice the remainder. One division serves both; the choice between them is as
-    // likely either way, so the rest is chosen by selection rather than by a branch.
-    const bool atLeastOne = significandA >= significandB;
-    const auto [q, remainder] =
-        divideWide(atLeastOne ? significandA - significandB : significandA, 0, significandB);
-    const bool nextBit = remainder >= significandB - remainder;  // 2 remainder >= divisor
-    const std::uint64_t rest = nextBit ? remainder - (significandB - remainder) : remainder;
-    const std::uint64_t significand = atLeastOne ? extendedIntegerBit | (q >> 1) : q;
-    const std::uint64_t below = atLeastOne
-                                    ? (q << 63) | (remainder != 0 ? 1 : 0)
-                                    : (nextBit ? std::uint64_t{1} << 63 : 0) | (rest != 0 ? 1 : 0);
-    const int exponent = exponentA - exponentB + extendedExponentBias - (atLeastOne ? 0 : 1);
+    const auto [significand, below, step] =
+        quotientOfSignificands(significandA, significandB, divideWide);
+    const int exponent = exponentA - exponentB + extendedExponentBias + step;
     return roundAndPack(sign, exponent, significand, below);
 }
 
