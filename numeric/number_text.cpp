@@ -157,17 +157,26 @@ inline const char* accumulateDigits(const char* p, const char* last, std::uint64
 
 // With at most 19 digits (10^19 < 2^64) and a power of ten up to 10^27, every step is exact but
 // the one multiplication or division by the power of ten, which rounds once: the extended value
-// nearest the text, which the integers of scaledByPowerOfTen give on every build. Longer digit
-// strings (leading zeros count here) and larger powers take the exact path to that same nearest
-// value, one behaviour for every text.
+// nearest the text. Longer digit strings (leading zeros count here) and larger powers take the
+// exact path to that same nearest value, one behaviour for every text.
 bool onTheFastPath(const NumberText& number) {
     return !number.beyondExactDigits && number.decimalExponent >= -largestExactPowerOfTen &&
            number.decimalExponent <= largestExactPowerOfTen;
 }
 
-Significand fastMagnitude(const NumberText& number) {
-    return scaledByPowerOfTen(number.accumulated, 0, static_cast<int>(number.decimalExponent));
+// A positive finite extended value as its significand (top bit set) and exponent: the exact
+// path's scaled values, which lie far above the subnormals.
+Significand significandOf(extended x) {
+    const ExtendedBits bits = bitsOf(x);
+    return {bits.significand,
+            (bits.signAndExponent & extendedExponentMask) - extendedExponentBias - 63};
 }
+
+#if VARNOSK_EXTENDED_IN_SOFTWARE
+// The software type's multiplication, division and store each take a value apart and pack it
+// again, and cost several times the same single rounding in the integers of scaledByPowerOfTen;
+// the store of its result is rounded in integers as well. The bits are the same: both round once
+// to nearest, ties to even (tests/core holds the integers against the x87).
 
 // The extended value of a magnitude (at most 19 digits times at most 10^27, or its inverse: far
 // inside the extended range), with its sign.
@@ -183,14 +192,61 @@ extended extendedOf(bool negative, Significand magnitude) {
 double storedOf(bool negative, Significand magnitude) {
     const std::uint64_t kept = magnitude.bits >> 11;
     const std::uint64_t rest = magnitude.bits & 0x7FF;
-    const bool up = rest > 0x400 || (rest == 0x400 && (kept & 1) != 0);
+    const std::uint64_t up = static_cast<std::uint64_t>(rest > 0x400) |
+                             (static_cast<std::uint64_t>(rest == 0x400) & kept & 1);
     // The value is kept x 2^(exponent + 11), kept from 2^52 to 2^53 after rounding: the double's
     // exponent is exponent + 63. Added to its field one below, the integer bit at 2^52 makes it
     // up, and a carry to 2^53 steps it once more, the fraction then zero.
     const auto biased = static_cast<std::uint64_t>(magnitude.exponent + 63 + 1022);
     return std::bit_cast<double>((negative ? std::uint64_t{1} << 63 : 0) + (biased << 52) + kept +
-                                 (up ? 1 : 0));
+                                 up);
 }
+
+// The fast path's value of a number other than zero, and its store.
+extended fastValue(const NumberText& number) {
+    return extendedOf(
+        number.negative,
+        scaledByPowerOfTen(number.accumulated, 0, static_cast<int>(number.decimalExponent)));
+}
+
+double fastStore(const NumberText& number) {
+    return storedOf(number.negative, scaledByPowerOfTen(number.accumulated, 0,
+                                                        static_cast<int>(number.decimalExponent)));
+}
+
+// |x| x 10^power for an exact power, rounded once.
+Significand exactlyScaled(double magnitude, int power) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    return biased != 0
+               ? scaledByPowerOfTen(fraction | (std::uint64_t{1} << 52), biased - 1075, power)
+               : scaledByPowerOfTen(fraction, -1074, power);
+}
+#else
+// On the x87 the multiplication or division by the power of ten, and the store, are an
+// instruction each: cheaper than the same rounding in integers.
+
+extended fastValue(const NumberText& number) {
+    const auto power = static_cast<std::size_t>(
+        number.decimalExponent >= 0 ? number.decimalExponent : -number.decimalExponent);
+    const extended digits = static_cast<extended>(number.accumulated);
+    const extended magnitude = number.decimalExponent >= 0
+                                   ? digits * exactPowersOfTen[power]
+                                   : divide(digits, exactPowersOfTen[power]);
+    return number.negative ? -magnitude : magnitude;
+}
+
+double fastStore(const NumberText& number) {
+    return store(fastValue(number));
+}
+
+Significand exactlyScaled(double magnitude, int power) {
+    const auto exact = static_cast<std::size_t>(power >= 0 ? power : -power);
+    return significandOf(power >= 0 ? magnitude * exactPowersOfTen[exact]
+                                    : divide(magnitude, exactPowersOfTen[exact]));
+}
+#endif
 
 // The exact path's value of the text, with its sign.
 extended exactValueOf(std::string_view text, const NumberText& number, char decimalSeparator) {
@@ -202,24 +258,11 @@ extended exactValueOf(std::string_view text, const NumberText& number, char deci
     return number.negative ? -magnitude : magnitude;
 }
 
-// A positive finite extended value as its significand (top bit set) and exponent: the exact
-// path's scaled values, which lie far above the subnormals.
-Significand significandOf(extended x) {
-    const ExtendedBits bits = bitsOf(x);
-    return {bits.significand,
-            (bits.signAndExponent & extendedExponentMask) - extendedExponentBias - 63};
-}
-
-// |x| x 10^power rounded once to the extended format: in integers where the power is exact, the
-// same single rounding done exactly beyond.
+// |x| x 10^power rounded once to the extended format: where the power is exact, one
+// multiplication or division; beyond, the same single rounding done exactly.
 Significand scaled(double magnitude, int power) {
     if (power >= -largestExactPowerOfTen && power <= largestExactPowerOfTen) {
-        const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-        const int biased = static_cast<int>(bits >> 52);
-        const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-        return biased != 0
-                   ? scaledByPowerOfTen(fraction | (std::uint64_t{1} << 52), biased - 1075, power)
-                   : scaledByPowerOfTen(fraction, -1074, power);
+        return exactlyScaled(magnitude, power);
     }
     return significandOf(scaleByPowerOfTen(magnitude, power));
 }
@@ -253,8 +296,8 @@ EighteenDigits eighteenDigits(double magnitude) {
     const std::uint64_t integer = product.bits >> -product.exponent;
     const std::uint64_t fraction = product.bits << (64 + product.exponent);
     constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    std::uint64_t digits =
-        integer + ((fraction > half || (fraction == half && (integer & 1) != 0)) ? 1 : 0);
+    std::uint64_t digits = integer + (static_cast<std::uint64_t>(fraction > half) |
+                                      (static_cast<std::uint64_t>(fraction == half) & integer & 1));
     if (digits == tenToThe18) {  // rounded up to 19 digits
         digits = tenToThe17;
         ++exponent;
@@ -290,7 +333,7 @@ extended textToFloat(std::string_view text, char decimalSeparator) {
         if (number.accumulated == 0) {
             return number.negative ? -extended(0) : extended(0);
         }
-        return extendedOf(number.negative, fastMagnitude(number));
+        return fastValue(number);
     }
     return exactValueOf(text, number, decimalSeparator);
 }
@@ -301,7 +344,7 @@ double readNumber(std::string_view text, char decimalSeparator) {
         if (number.accumulated == 0) {
             return number.negative ? -0.0 : 0.0;
         }
-        return storedOf(number.negative, fastMagnitude(number));
+        return fastStore(number);
     }
     return store(exactValueOf(text, number, decimalSeparator));
 }

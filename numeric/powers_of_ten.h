@@ -1,22 +1,34 @@
 #pragma once
-// Scaling by the powers of ten that the extended format holds exactly, rounded once, as entry
-// and display need it. 10^k = 5^k x 2^k, and 5^27 is the last power of five below 2^64: up to
-// 10^27 one extended multiplication or division by a power of ten rounds once, to nearest with
-// ties to even. That one rounding is done here in integers, which give its bits on every build
-// whatever the extended arithmetic: a product of two words, or a quotient through the power of
-// five's reciprocal, made once at compile time.
+// The powers of ten that the extended format holds exactly, for entry and display. 10^k =
+// 5^k x 2^k, and 5^27 is the last power of five below 2^64: up to 10^27 one extended
+// multiplication or division by a power of ten rounds once, to nearest with ties to even. That
+// one rounding also comes in integers, with the same bits whatever the extended arithmetic: a
+// product of two words, or a quotient through the power of five's reciprocal, made once at
+// compile time. Where the extended arithmetic is our software type, the integers cost a fraction
+// of its multiplication or division.
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "extended.h"
 #include "significand_quotient.h"
 #include "wide_integer.h"
 
 namespace varnosk {
 
 inline constexpr int largestExactPowerOfTen = 27;
+
+inline constexpr std::array<extended, largestExactPowerOfTen + 1> exactPowersOfTen = [] {
+    std::array<extended, largestExactPowerOfTen + 1> powers{};
+    extended power = 1;
+    for (extended& entry : powers) {
+        entry = power;
+        power *= 10;  // exact up to 10^27
+    }
+    return powers;
+}();
 
 // A positive number as significand x 2^exponent, the significand's top bit set: an extended
 // value's significand and the power of two of its last bit.
@@ -49,8 +61,10 @@ inline constexpr std::array<PowerOfFive, largestExactPowerOfTen + 1> powersOfFiv
 constexpr Significand roundedToNearest(std::uint64_t significand, std::uint64_t below,
                                        int exponent) {
     constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    const bool up = below > half || (below == half && (significand & 1) != 0);
-    const std::uint64_t rounded = significand + (up ? 1 : 0);
+    // Up or not is as likely either way: bitwise, so that no branch is taken on it.
+    const std::uint64_t up = static_cast<std::uint64_t>(below > half) |
+                             (static_cast<std::uint64_t>(below == half) & significand & 1);
+    const std::uint64_t rounded = significand + up;
     if (rounded == 0) {
         return {half, exponent + 1};  // carried out of 64 bits: 2^64 is 2^63 one exponent up
     }

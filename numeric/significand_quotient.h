@@ -20,22 +20,23 @@ struct SignificandQuotient {
 // a / b for a and b with their top bits set. In [1, 2) the quotient is 2^64 + q after the
 // integer bit, q from (a - b) 2^64 / b: q's lowest bit is the first one dropped and the remainder
 // tells the rest. In (1/2, 1) it is 64 quotient bits of a 2^64 / b, and one more from twice the
-// remainder. One division serves both, `divide(high, low, b)` with divideWide's meaning; which
-// case it is is as likely either way, so the rest is chosen by selection rather than a branch.
+// remainder. One division serves both, `divide(high, low, b)` with divideWide's meaning. Which
+// case it is, and whether the next bit is set, are as likely either way: both are taken as masks,
+// since a compiler turns a choice between values into a branch as often as not, and a branch
+// that cannot be foretold costs more than the arithmetic.
 template <typename TwoWordDivision>
 constexpr SignificandQuotient quotientOfSignificands(std::uint64_t a, std::uint64_t b,
                                                      TwoWordDivision divide) {
-    const bool atLeastOne = a >= b;
-    const QuotientAndRemainder division = divide(atLeastOne ? a - b : a, 0, b);
-    const std::uint64_t q = division.quotient;
-    const std::uint64_t remainder = division.remainder;
-    const bool nextBit = remainder >= b - remainder;  // 2 remainder >= b
-    const std::uint64_t rest = nextBit ? remainder - (b - remainder) : remainder;
-    constexpr std::uint64_t top = std::uint64_t{1} << 63;
-    return {atLeastOne ? top | (q >> 1) : q,
-            atLeastOne ? (q << 63) | (remainder != 0 ? 1 : 0)
-                       : (nextBit ? top : 0) | (rest != 0 ? 1 : 0),
-            atLeastOne ? 0 : -1};
+    const std::uint64_t atLeastOne = std::uint64_t{0} - static_cast<std::uint64_t>(a >= b);
+    const auto [q, remainder] = divide(a - (b & atLeastOne), 0, b);
+    const auto nextBit = static_cast<std::uint64_t>(remainder >= b - remainder);  // 2r >= b
+    const std::uint64_t rest = remainder - ((b - remainder) & (std::uint64_t{0} - nextBit));
+    const std::uint64_t fromOne = (std::uint64_t{1} << 63) | (q >> 1);
+    const std::uint64_t belowFromOne = (q << 63) | static_cast<std::uint64_t>(remainder != 0);
+    const std::uint64_t belowFromHalf = (nextBit << 63) | static_cast<std::uint64_t>(rest != 0);
+    return {(fromOne & atLeastOne) | (q & ~atLeastOne),
+            (belowFromOne & atLeastOne) | (belowFromHalf & ~atLeastOne),
+            static_cast<int>(atLeastOne & 1) - 1};
 }
 
 }  // namespace varnosk
