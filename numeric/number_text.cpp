@@ -310,8 +310,10 @@ constexpr char digitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the `count` decimal digits of `value` (leading zeros included) at `out`.
-void writeDigits(std::uint64_t value, int count, char* out) {
+// Writes the `count` decimal digits of `value` (leading zeros included) at `out`. On 32-bit
+// words: WebAssembly divides a 64-bit word by a constant with a division instruction, a 32-bit
+// word with a multiplication, as other processors do both.
+void writeDigits(std::uint32_t value, int count, char* out) {
     char* p = out + count;
     while (count >= 2) {
         const auto pair = static_cast<std::size_t>(value % 100) * 2;
@@ -323,6 +325,14 @@ void writeDigits(std::uint64_t value, int count, char* out) {
     if (count == 1) {
         *--p = static_cast<char>('0' + value % 10);
     }
+}
+
+// The 15 digits of 10^14 <= value < 10^15, in halves of 7 and 8 digits.
+void writeFifteenDigits(std::uint64_t value, char* out) {
+    constexpr std::uint64_t tenToThe8 = 100000000;
+    const std::uint64_t high = value / tenToThe8;
+    writeDigits(static_cast<std::uint32_t>(high), 7, out);
+    writeDigits(static_cast<std::uint32_t>(value - high * tenToThe8), 8, out + 7);
 }
 
 }  // namespace
@@ -365,18 +375,18 @@ char* floatToText(double value, char decimalSeparator, char* buffer) {
     auto [eighteen, exponent] = eighteenDigits(std::fabs(value));
     // Cut to 15 digits, adding one when the 16th is 5 or more; a carry out of the first digit
     // makes 10^15, which is 10^14 one decimal place further up.
-    std::uint64_t fifteen = eighteen / 1000 + (eighteen % 1000 >= 500 ? 1 : 0);
+    const std::uint64_t thousands = eighteen / 1000;
+    std::uint64_t fifteen = thousands + (eighteen - thousands * 1000 >= 500 ? 1 : 0);
     if (fifteen == tenToThe15) {
-        fifteen /= 10;
+        fifteen = tenToThe15 / 10;
         ++exponent;
     }
-    int count = 15;
-    while (fifteen % 10 == 0) {
-        fifteen /= 10;
+    char digits[15];
+    writeFifteenDigits(fifteen, digits);
+    int count = 15;  // the first digit is not zero
+    while (digits[count - 1] == '0') {
         --count;
     }
-    char digits[15];
-    writeDigits(fifteen, count, digits);
 
     if (value < 0) {
         *end++ = '-';
