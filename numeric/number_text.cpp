@@ -285,8 +285,8 @@ EighteenDigits eighteenDigits(double magnitude) {
         biased != 0 ? biased - 1023 : std::bit_width(bits) - 1 - 1074;  // 2^b <= |x| < 2^(b+1)
     // floor(b log10 2) + 2 is the decimal exponent or one above it.
     int exponent = ((binaryExponent * 78913) >> 18) + 2;
-    // The scaled value lies below 10^18 + 1 < 2^60, so its last bit is a fraction of a unit:
-    // the integer above it is its integer part, and the bits below the rounding.
+    // The scaled value lies from 10^16 to 10^18 + 1, below 2^60: its last bit weighs less than
+    // a unit, and the significand's bits from the unit up are its integer part.
     Significand product = scaled(magnitude, 18 - exponent);
     while ((product.bits >> -product.exponent) < tenToThe17) {
         --exponent;
