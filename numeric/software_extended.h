@@ -498,7 +498,9 @@ constexpr SoftwareExtended SoftwareExtended::squareRoot() const {
     // [2^63.5, 2^64)) carries it; with e even, that of significand x 2^63 (in [2^63, 2^63.5)).
     const int e = biased - extendedExponentBias;
     const bool odd = (e & 1) != 0;
-    const Wide radicand = Wide{significand} << (odd ? 64 : 63);
+    // Built from its words: a shift of a 128-bit word by a variable count is a call into the
+    // run-time library on WebAssembly.
+    const Wide radicand = odd ? wide(significand, 0) : wide(significand >> 1, significand << 63);
     const auto [root, remainder] = integerSquareRoot(radicand);
     // The next bit of the root is 1 when (2 root + 1)^2 <= 4 radicand, that is when the
     // remainder exceeds the root; what is left of four times the remainder is the sticky rest.
