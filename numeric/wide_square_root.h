@@ -1,7 +1,7 @@
 #pragma once
 // The integer square root of a 128-bit word, for the software extended arithmetic's square root
-// and the arcsine's fast path: the root of the top 32 bits from a table and one Newton step, then
-// 16 and 32 more bits of it by one division each, in words throughout.
+// and the arcsine's fast path: the root of the top word from a table and two Newton steps, then
+// 32 more bits of it by one division, in words throughout.
 
 #include <cassert>
 #include <cstdint>
@@ -51,12 +51,13 @@ struct SmallRoot {
 // sign decides the last unit either way. Differences of numbers near 2^64 are taken modulo
 // 2^64 as signed words: exact, since they lie far inside +-2^63.
 constexpr SmallRoot rootOfWord(std::uint64_t x) {
-    const std::uint64_t top = x >> 32;  // t x 2^30
+    const std::uint64_t top = x >> 32;  // t 2^30
     const std::uint64_t y0 = reciprocalRoots.entries[(x >> 54) - 256];
-    const std::uint64_t tYSquared = top * ((y0 * y0) >> 32);  // t y0^2 x 2^60 / 2^62
-    const std::uint64_t factor = ((std::uint64_t{3} << 60) - tYSquared) >> 1;  // x 2^60
-    const std::uint64_t y = (y0 * (factor >> 29)) >> 31;                       // x 2^31 / sqrt(t)
-    const std::uint64_t estimate = (top * y) >> 30;
+    // t y0^2 / 2^62, about 1, on the scale 2^60: (t 2^30) (y0^2 / 2^32).
+    const std::uint64_t tYSquared = top * ((y0 * y0) >> 32);
+    const std::uint64_t factor = ((std::uint64_t{3} << 60) - tYSquared) >> 1;  // on 2^60
+    const std::uint64_t y = (y0 * (factor >> 29)) >> 31;                       // on 2^31
+    const std::uint64_t estimate = (top * y) >> 30;  // t 2^30 y / 2^30 = sqrt(t) 2^31
     // root + (x - root^2) / (2 root), 1 / (2 root) taken as y / 2^63; |x - root^2| < 2^45.7.
     const auto gap = static_cast<std::int64_t>(x - estimate * estimate);
     std::uint64_t root =
