@@ -104,7 +104,9 @@ TEST_F(ForeignEnvironment, ScopeHandsTheCallersEnvironmentBackExactly) {
                  Foreign{"rounding upwards with flags raised",
                          [] {
                              std::fesetround(FE_UPWARD);
+#if defined(FE_INEXACT) && defined(FE_UNDERFLOW)  // WebAssembly has no flags to raise
                              std::feraiseexcept(FE_INEXACT | FE_UNDERFLOW);
+#endif
                          }},
 #if defined(__x86_64__)
                  Foreign{"flush to zero, exceptions unmasked",
