@@ -9,6 +9,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -78,6 +79,7 @@ constexpr Significand roundedToNearest(std::uint64_t significand, std::uint64_t 
 // division by 10^|power| rounds it. Far inside the normal range for the numbers entry and
 // display scale (up to 2^64 x 10^27, and at least 2^-1074 x 10^-27).
 constexpr Significand scaledByPowerOfTen(std::uint64_t significand, int exponent, int power) {
+    assert(significand != 0 && power >= -largestExactPowerOfTen && power <= largestExactPowerOfTen);
     using namespace powers_of_ten_detail;
     const int shift = std::countl_zero(significand);
     const std::uint64_t x = significand << shift;

@@ -4,6 +4,7 @@
 // set in the lowest bit). For the software extended type's division, and for number entry and
 // display, which divide by powers of ten in integers.
 
+#include <cassert>
 #include <cstdint>
 
 #include "wide_integer.h"
@@ -27,6 +28,7 @@ struct SignificandQuotient {
 template <typename TwoWordDivision>
 constexpr SignificandQuotient quotientOfSignificands(std::uint64_t a, std::uint64_t b,
                                                      TwoWordDivision divide) {
+    assert(a >> 63 != 0 && b >> 63 != 0);
     const std::uint64_t atLeastOne = std::uint64_t{0} - static_cast<std::uint64_t>(a >= b);
     const auto [q, remainder] = divide(a - (b & atLeastOne), 0, b);
     const auto nextBit = static_cast<std::uint64_t>(remainder >= b - remainder);  // 2r >= b

@@ -51,6 +51,7 @@ struct SmallRoot {
 // sign decides the last unit either way. Differences of numbers near 2^64 are taken modulo
 // 2^64 as signed words: exact, since they lie far inside +-2^63.
 constexpr SmallRoot rootOfWord(std::uint64_t x) {
+    assert(x >> 62 != 0);
     const std::uint64_t top = x >> 32;  // t 2^30
     const std::uint64_t y0 = reciprocalRoots.entries[(x >> 54) - 256];
     // t y0^2 / 2^62, about 1, on the scale 2^60: (t 2^30) (y0^2 / 2^32).

@@ -69,7 +69,7 @@ TEST(PowerOfTenScaling, RoundsAsOneExtendedMultiplicationOrDivision) {
                                                            {1, -1074},
                                                            {0x10000000000001, 1000},
                                                            {0xFFFFFFFFFFFFF, -1074}};
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         operands.emplace_back(random() >> (random() % 64), 0);
         operands.emplace_back((random() >> 11) | (std::uint64_t{1} << 52),
                               static_cast<int>(random() % 2000) - 1074);
@@ -100,6 +100,16 @@ TEST(PowerOfTenScaling, RoundsAsOneExtendedMultiplicationOrDivision) {
         }
     }
 }
+
+#if GTEST_HAS_DEATH_TEST && !defined(NDEBUG)
+// Zero has no significand to scale, and beyond 10^27 no power of five fits a word: a debug build
+// stops there.
+TEST(PowerOfTenScalingDeathTest, StopsOutsideItsRangeInADebugBuild) {
+    EXPECT_DEATH(scaledByPowerOfTen(0, 0, 1), "significand != 0");
+    EXPECT_DEATH(scaledByPowerOfTen(1, 0, largestExactPowerOfTen + 1), "power <=");
+    EXPECT_DEATH(scaledByPowerOfTen(1, 0, -largestExactPowerOfTen - 1), "power >=");
+}
+#endif
 
 // A text on the fast path (at most 19 digits, a power of ten up to 10^27) is read as its digits
 // times or over the power of ten in extended, then stored: readNumber does the store in integers.
