@@ -18,27 +18,26 @@ struct SignificandQuotient {
     int step;
 };
 
-// a / b for a and b with their top bits set. In [1, 2) the quotient is 2^64 + q after the
-// integer bit, q from (a - b) 2^64 / b: q's lowest bit is the first one dropped and the remainder
-// tells the rest. In (1/2, 1) it is 64 quotient bits of a 2^64 / b, and one more from twice the
-// remainder. One division serves both, `divide(high, low, b)` with divideWide's meaning. Which
-// case it is, and whether the next bit is set, are as likely either way: both are taken as masks,
-// since a compiler turns a choice between values into a branch as often as not, and a branch
-// that cannot be foretold costs more than the arithmetic.
+// a / b for a and b with their top bits set, `divide(high, low, b)` having divideWide's
+// meaning. In [1, 2) the quotient is 2^64 + q after the integer bit, q from (a - b) 2^64 / b:
+// q's lowest bit is the first one dropped and the remainder tells the rest. In (1/2, 1) it is 64
+// quotient bits of a 2^64 / b, and one more from twice the remainder. Which case it is shows
+// before the division, so a branch on it costs little even where it is mispredicted, and each
+// case keeps its shortest way from the division to the result; a DIV instruction is also quicker
+// for the small quotients of a - b when a and b are close.
 template <typename TwoWordDivision>
 constexpr SignificandQuotient quotientOfSignificands(std::uint64_t a, std::uint64_t b,
                                                      TwoWordDivision divide) {
     assert(a >> 63 != 0 && b >> 63 != 0);
-    const std::uint64_t atLeastOne = std::uint64_t{0} - static_cast<std::uint64_t>(a >= b);
-    const auto [q, remainder] = divide(a - (b & atLeastOne), 0, b);
+    if (a >= b) {
+        const auto [q, remainder] = divide(a - b, 0, b);
+        return {(std::uint64_t{1} << 63) | (q >> 1),
+                (q << 63) | static_cast<std::uint64_t>(remainder != 0), 0};
+    }
+    const auto [q, remainder] = divide(a, 0, b);
     const auto nextBit = static_cast<std::uint64_t>(remainder >= b - remainder);  // 2r >= b
     const std::uint64_t rest = remainder - ((b - remainder) & (std::uint64_t{0} - nextBit));
-    const std::uint64_t fromOne = (std::uint64_t{1} << 63) | (q >> 1);
-    const std::uint64_t belowFromOne = (q << 63) | static_cast<std::uint64_t>(remainder != 0);
-    const std::uint64_t belowFromHalf = (nextBit << 63) | static_cast<std::uint64_t>(rest != 0);
-    return {(fromOne & atLeastOne) | (q & ~atLeastOne),
-            (belowFromOne & atLeastOne) | (belowFromHalf & ~atLeastOne),
-            static_cast<int>(atLeastOne & 1) - 1};
+    return {q, (nextBit << 63) | static_cast<std::uint64_t>(rest != 0), -1};
 }
 
 }  // namespace varnosk
