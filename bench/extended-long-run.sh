@@ -3,7 +3,9 @@
 # seeded cases each (tests/extended, the case generator of arithmetic_cases.cpp: exponents at
 # and near every limit, subnormals, zeros, infinities, NaNs, constructed ties and near-ties,
 # random operands), in an optimised build on x86-64, and prints the count of differences per
-# operation (there must be none).
+# operation (there must be none). The quotients are compared a second time through the two-word
+# division that processors without a DIV instruction take (the divisor's reciprocal), which an
+# x86-64 build otherwise runs only at compile time.
 #
 #   bench/extended-long-run.sh [build-dir] [count] [seed]
 #
@@ -20,12 +22,16 @@ seed="${3:-20261215}"
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake --preset release -B "$build_dir" >/dev/null
 fi
-cmake --build "$build_dir" --target arithmetic_comparison -j2 >/dev/null
+cmake --build "$build_dir" --target arithmetic_comparison arithmetic_comparison_portable_division \
+    -j2 >/dev/null
 
 echo "extended arithmetic: $count cases per operation, seed $seed, build $build_dir"
 start=$(date +%s)
 status=0
 "$build_dir/tests/extended/arithmetic_comparison" compare --cases "$count" --seed "$seed" ||
     status=$?
+echo "the quotients again, through the two-word division of processors without DIV:"
+"$build_dir/tests/extended/arithmetic_comparison_portable_division" compare --cases "$count" \
+    --seed "$seed" --operation divide || status=$?
 echo "wall time: $(( $(date +%s) - start )) s, exit status $status"
 exit "$status"

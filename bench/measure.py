@@ -8,8 +8,8 @@ per round (figure / floor of the same round); the table shows the median ratio a
 
 Usage: bench/measure.py BUILD_DIR [--software-build DIR] [--rounds N] [--markdown FILE]
 
-The web page's figures (bench/web_page.py) come from the web preset's build, BENCH_WEB_BUILD_DIR
-(default build/web).
+The web page's figures (bench/web_page.py) and the Node command's come from the web preset's
+build, BENCH_WEB_BUILD_DIR (default build/web).
 """
 
 import argparse
@@ -314,6 +314,36 @@ def software(build, software_build, rounds, directory):
 
 
 # ---------------------------------------------------------------------------------------------
+# 2c. The Node command against the native one
+
+NODE_LINES = 200_000
+
+
+def node_batch(build, web_build, rounds, directory):
+    """The web preset's varnosk-calc.js (the core in WebAssembly, on our software extended
+    arithmetic) against the native release varnosk-calc (the x87), the same GPS lines, each run
+    as a user starts it: the .js file is a program of its own (#!/usr/bin/env node). CPU time of
+    the whole process, Node's start and its compiling of the WebAssembly included."""
+    node_calc = os.path.join(web_build, "cli", "varnosk-calc.js")
+    if not os.path.exists(node_calc):
+        note(f"node: {node_calc} not built")
+        return
+    note(f"node: varnosk-calc.js gps against varnosk-calc gps, {rounds} interleaved rounds")
+    path = make_file(build, directory, "gps", NODE_LINES)
+    on_node, native = [], []
+    for _ in range(rounds):
+        order = [0, 1]
+        random.shuffle(order)
+        for which in order:
+            if which == 0:
+                on_node.append(run_with_input([node_calc, "gps"], path)[0])
+            else:
+                native.append(run_with_input([f"{build}/cli/varnosk-calc", "gps"], path)[0])
+    add_row("varnosk-calc batch", "gps, 200,000 lines: Node (WebAssembly) vs native (CPU)",
+            on_node, native, "s", 3.0)
+
+
+# ---------------------------------------------------------------------------------------------
 # 3. Start-up to the first frame
 
 
@@ -446,8 +476,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--markdown")
     parser.add_argument("--only",
-                        choices=["core", "throughput", "software", "startup", "latency", "web",
-                                 "python"],
+                        choices=["core", "throughput", "software", "node", "startup", "latency",
+                                 "web", "python"],
                         action="append")
     parser.add_argument("--software-build",
                         help="a build on the software extended arithmetic, for its section")
@@ -455,10 +485,12 @@ def main():
     build = os.path.abspath(args.build)
     global MEASURED_RUN
     MEASURED_RUN = f"{build}/bench/measured_run"
-    only = set(args.only or ["core", "throughput", "software", "startup", "latency", "web",
-                             "python"])
+    only = set(args.only or ["core", "throughput", "software", "node", "startup", "latency",
+                             "web", "python"])
     if not args.software_build:
         only.discard("software")
+    web_build = os.path.abspath(os.environ.get(
+        "BENCH_WEB_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "build", "web")))
     with tempfile.TemporaryDirectory(prefix="varnosk-bench-") as directory:
         if "core" in only:
             core(build, args.rounds)
@@ -466,15 +498,15 @@ def main():
             throughput(build, args.rounds, directory)
         if "software" in only:
             software(build, os.path.abspath(args.software_build), args.rounds, directory)
+        if "node" in only:
+            node_batch(build, web_build, args.rounds, directory)
         if "startup" in only:
             startup(build, max(3 * args.rounds, 45))  # a start-up is short: many rounds
         if "latency" in only:
             latency(build, args.rounds)
         if "web" in only:
             import web_page
-            web_build = os.environ.get("BENCH_WEB_BUILD_DIR",
-                                       os.path.join(os.path.dirname(__file__), "..", "build", "web"))
-            web_page.measure(os.path.abspath(web_build), args.rounds, add_row, note)
+            web_page.measure(web_build, args.rounds, add_row, note)
         if "python" in only:
             import python_bench
             python_bench.measure(build, args.rounds, directory, add_row, note, run_with_input)

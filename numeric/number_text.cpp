@@ -9,7 +9,6 @@
 #include <string>
 
 #include "exact_rounding.h"
-#include "nearest_integer.h"
 #include "powers_of_ten.h"
 
 namespace varnosk {
@@ -156,41 +155,116 @@ inline const char* accumulateDigits(const char* p, const char* last, std::uint64
     return value;
 }
 
-// The accumulated digits times ten to the decimal exponent, in extended. With at most 19 digits
-// and a power of ten up to 10^27 every step is exact but the one multiplication or division,
-// which rounds once: the extended value nearest the text. Longer digit strings (leading zeros
-// count here) and larger powers are rounded exactly to that same nearest value, one behaviour
-// for every text.
-[[gnu::always_inline]] inline extended valueOf(std::string_view text, const NumberText& number,
-                                               char decimalSeparator) {
-    const std::int64_t power = number.decimalExponent;
-    extended magnitude;
-    if (!number.beyondExactDigits && power >= -largestExactPowerOfTen &&
-        power <= largestExactPowerOfTen) [[likely]] {
-        // At most 19 digits times at most 10^27: far inside the extended range.
-        const extended digits = static_cast<extended>(number.accumulated);
-        magnitude = power >= 0 ? digits * exactPowersOfTen[power]
-                               : divide(digits, exactPowersOfTen[-power]);
-    } else {
-        magnitude = exactMagnitude(
-            text,
-            std::string_view(number.digitsFirst,
-                             static_cast<std::size_t>(number.digitsLast - number.digitsFirst)),
-            power, decimalSeparator);
-    }
+// With at most 19 digits (10^19 < 2^64) and a power of ten up to 10^27, every step is exact but
+// the one multiplication or division by the power of ten, which rounds once: the extended value
+// nearest the text. Longer digit strings (leading zeros count here) and larger powers take the
+// exact path to that same nearest value, one behaviour for every text.
+bool onTheFastPath(const NumberText& number) {
+    return !number.beyondExactDigits && number.decimalExponent >= -largestExactPowerOfTen &&
+           number.decimalExponent <= largestExactPowerOfTen;
+}
+
+// A positive finite extended value as its significand (top bit set) and exponent: the exact
+// path's scaled values, which lie far above the subnormals.
+Significand significandOf(extended x) {
+    const ExtendedBits bits = bitsOf(x);
+    return {bits.significand,
+            (bits.signAndExponent & extendedExponentMask) - extendedExponentBias - 63};
+}
+
+#if VARNOSK_EXTENDED_IN_SOFTWARE
+// The software type's multiplication, division and store each take a value apart and pack it
+// again, and cost several times the same single rounding in the integers of scaledByPowerOfTen;
+// the store of its result is rounded in integers as well. The bits are the same: both round once
+// to nearest, ties to even (tests/core holds the integers against the x87).
+
+// The extended value of a magnitude (at most 19 digits times at most 10^27, or its inverse: far
+// inside the extended range), with its sign.
+extended extendedOf(bool negative, Significand magnitude) {
+    const int biased = magnitude.exponent + 63 + extendedExponentBias;
+    return extendedFromBits(
+        {static_cast<std::uint16_t>((negative ? extendedSignBit : 0) | biased), magnitude.bits});
+}
+
+// The store of such an extended value as a double: its 64 bits rounded to 53, to nearest with
+// ties to even, as `store` rounds them; between 2^-90 and 2^154 no double overflows or is
+// subnormal, and a carry out of the 53 bits only steps the exponent up.
+double storedOf(bool negative, Significand magnitude) {
+    const std::uint64_t kept = magnitude.bits >> 11;
+    const std::uint64_t rest = magnitude.bits & 0x7FF;
+    const std::uint64_t up = static_cast<std::uint64_t>(rest > 0x400) |
+                             (static_cast<std::uint64_t>(rest == 0x400) & kept & 1);
+    // The value is kept x 2^(exponent + 11), kept from 2^52 to 2^53 after rounding: the double's
+    // exponent is exponent + 63. Added to its field one below, the integer bit at 2^52 makes it
+    // up, and a carry to 2^53 steps it once more, the fraction then zero.
+    const auto biased = static_cast<std::uint64_t>(magnitude.exponent + 63 + 1022);
+    return std::bit_cast<double>((negative ? std::uint64_t{1} << 63 : 0) + (biased << 52) + kept +
+                                 up);
+}
+
+// The fast path's value of a number other than zero, and its store.
+extended fastValue(const NumberText& number) {
+    return extendedOf(
+        number.negative,
+        scaledByPowerOfTen(number.accumulated, 0, static_cast<int>(number.decimalExponent)));
+}
+
+double fastStore(const NumberText& number) {
+    return storedOf(number.negative, scaledByPowerOfTen(number.accumulated, 0,
+                                                        static_cast<int>(number.decimalExponent)));
+}
+
+// |x| x 10^power for an exact power, rounded once.
+Significand exactlyScaled(double magnitude, int power) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    return biased != 0
+               ? scaledByPowerOfTen(fraction | (std::uint64_t{1} << 52), biased - 1075, power)
+               : scaledByPowerOfTen(fraction, -1074, power);
+}
+#else
+// On the x87 the multiplication or division by the power of ten, and the store, are an
+// instruction each: cheaper than the same rounding in integers.
+
+extended fastValue(const NumberText& number) {
+    const auto power = static_cast<std::size_t>(
+        number.decimalExponent >= 0 ? number.decimalExponent : -number.decimalExponent);
+    const extended digits = static_cast<extended>(number.accumulated);
+    const extended magnitude = number.decimalExponent >= 0
+                                   ? digits * exactPowersOfTen[power]
+                                   : divide(digits, exactPowersOfTen[power]);
     return number.negative ? -magnitude : magnitude;
 }
 
-// |x| scaled by 10^power in extended: one multiplication or division where the power is exact,
-// the same single rounding done exactly beyond.
-extended scaled(double magnitude, int power) {
-    if (power >= 0 && power <= largestExactPowerOfTen) {
-        return magnitude * exactPowersOfTen[power];
+double fastStore(const NumberText& number) {
+    return store(fastValue(number));
+}
+
+Significand exactlyScaled(double magnitude, int power) {
+    const auto exact = static_cast<std::size_t>(power >= 0 ? power : -power);
+    return significandOf(power >= 0 ? magnitude * exactPowersOfTen[exact]
+                                    : divide(magnitude, exactPowersOfTen[exact]));
+}
+#endif
+
+// The exact path's value of the text, with its sign.
+extended exactValueOf(std::string_view text, const NumberText& number, char decimalSeparator) {
+    const extended magnitude = exactMagnitude(
+        text,
+        std::string_view(number.digitsFirst,
+                         static_cast<std::size_t>(number.digitsLast - number.digitsFirst)),
+        number.decimalExponent, decimalSeparator);
+    return number.negative ? -magnitude : magnitude;
+}
+
+// |x| x 10^power rounded once to the extended format: where the power is exact, one
+// multiplication or division; beyond, the same single rounding done exactly.
+Significand scaled(double magnitude, int power) {
+    if (power >= -largestExactPowerOfTen && power <= largestExactPowerOfTen) {
+        return exactlyScaled(magnitude, power);
     }
-    if (power < 0 && power >= -largestExactPowerOfTen) {
-        return divide(magnitude, exactPowersOfTen[-power]);
-    }
-    return scaleByPowerOfTen(magnitude, power);
+    return significandOf(scaleByPowerOfTen(magnitude, power));
 }
 
 constexpr std::uint64_t tenToThe17 = 100000000000000000;
@@ -211,13 +285,20 @@ EighteenDigits eighteenDigits(double magnitude) {
         biased != 0 ? biased - 1023 : std::bit_width(bits) - 1 - 1074;  // 2^b <= |x| < 2^(b+1)
     // floor(b log10 2) + 2 is the decimal exponent or one above it.
     int exponent = ((binaryExponent * 78913) >> 18) + 2;
-    extended product = scaled(magnitude, 18 - exponent);
-    while (product < static_cast<extended>(tenToThe17)) {
+    // The scaled value lies from 10^16 to 10^18 + 1, below 2^60: its last bit weighs less than
+    // a unit, and the significand's bits from the unit up are its integer part.
+    Significand product = scaled(magnitude, 18 - exponent);
+    while ((product.bits >> -product.exponent) < tenToThe17) {
         --exponent;
         product = scaled(magnitude, 18 - exponent);
     }
-    std::uint64_t digits = math::nearestInteger(product);  // below 10^18 + 1, ties to even
-    if (digits == tenToThe18) {                            // rounded up to 19 digits
+    // Rounded to an integer, ties to even: below 10^18 + 1.
+    const std::uint64_t integer = product.bits >> -product.exponent;
+    const std::uint64_t fraction = product.bits << (64 + product.exponent);
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    std::uint64_t digits = integer + (static_cast<std::uint64_t>(fraction > half) |
+                                      (static_cast<std::uint64_t>(fraction == half) & integer & 1));
+    if (digits == tenToThe18) {  // rounded up to 19 digits
         digits = tenToThe17;
         ++exponent;
     }
@@ -229,8 +310,10 @@ constexpr char digitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the `count` decimal digits of `value` (leading zeros included) at `out`.
-void writeDigits(std::uint64_t value, int count, char* out) {
+// Writes the `count` decimal digits of `value` (leading zeros included) at `out`. On 32-bit
+// words: WebAssembly divides a 64-bit word by a constant with a division instruction, a 32-bit
+// word with a multiplication, as other processors do both.
+void writeDigits(std::uint32_t value, int count, char* out) {
     char* p = out + count;
     while (count >= 2) {
         const auto pair = static_cast<std::size_t>(value % 100) * 2;
@@ -244,14 +327,36 @@ void writeDigits(std::uint64_t value, int count, char* out) {
     }
 }
 
+// The 15 digits of 10^14 <= value < 10^15, in halves of 7 and 8 digits.
+void writeFifteenDigits(std::uint64_t value, char* out) {
+    constexpr std::uint64_t tenToThe8 = 100000000;
+    const std::uint64_t high = value / tenToThe8;
+    writeDigits(static_cast<std::uint32_t>(high), 7, out);
+    writeDigits(static_cast<std::uint32_t>(value - high * tenToThe8), 8, out + 7);
+}
+
 }  // namespace
 
 extended textToFloat(std::string_view text, char decimalSeparator) {
-    return valueOf(text, parse(text, decimalSeparator), decimalSeparator);
+    const NumberText number = parse(text, decimalSeparator);
+    if (onTheFastPath(number)) [[likely]] {
+        if (number.accumulated == 0) {
+            return number.negative ? -extended(0) : extended(0);
+        }
+        return fastValue(number);
+    }
+    return exactValueOf(text, number, decimalSeparator);
 }
 
 double readNumber(std::string_view text, char decimalSeparator) {
-    return store(valueOf(text, parse(text, decimalSeparator), decimalSeparator));
+    const NumberText number = parse(text, decimalSeparator);
+    if (onTheFastPath(number)) [[likely]] {
+        if (number.accumulated == 0) {
+            return number.negative ? -0.0 : 0.0;
+        }
+        return fastStore(number);
+    }
+    return store(exactValueOf(text, number, decimalSeparator));
 }
 
 char* floatToText(double value, char decimalSeparator, char* buffer) {
@@ -270,18 +375,18 @@ char* floatToText(double value, char decimalSeparator, char* buffer) {
     auto [eighteen, exponent] = eighteenDigits(std::fabs(value));
     // Cut to 15 digits, adding one when the 16th is 5 or more; a carry out of the first digit
     // makes 10^15, which is 10^14 one decimal place further up.
-    std::uint64_t fifteen = eighteen / 1000 + (eighteen % 1000 >= 500 ? 1 : 0);
+    const std::uint64_t thousands = eighteen / 1000;
+    std::uint64_t fifteen = thousands + (eighteen - thousands * 1000 >= 500 ? 1 : 0);
     if (fifteen == tenToThe15) {
-        fifteen /= 10;
+        fifteen = tenToThe15 / 10;
         ++exponent;
     }
-    int count = 15;
-    while (fifteen % 10 == 0) {
-        fifteen /= 10;
+    char digits[15];
+    writeFifteenDigits(fifteen, digits);
+    int count = 15;  // the first digit is not zero
+    while (digits[count - 1] == '0') {
         --count;
     }
-    char digits[15];
-    writeDigits(fifteen, count, digits);
 
     if (value < 0) {
         *end++ = '-';

@@ -29,6 +29,7 @@
 
 #include "double_bits.h"
 #include "extended_bits.h"
+#include "significand_quotient.h"
 #include "wide_integer.h"
 #include "wide_square_root.h"
 
@@ -505,24 +506,9 @@ constexpr SoftwareExtended SoftwareExtended::quotient(SoftwareExtended a, Softwa
     }
     const auto [significandA, exponentA] = a.normalized();
     const auto [significandB, exponentB] = b.normalized();
-    int exponent = exponentA - exponentB + extendedExponentBias;
-    std::uint64_t significand;
-    std::uint64_t below;
-    if (significandA >= significandB) {
-        // The quotient of the significands is in [1, 2): 2^64 + q after the integer bit, so q's
-        // lowest bit is the first one dropped and the remainder tells the rest.
-        const auto [q, remainder] = divideWide(significandA - significandB, 0, significandB);
-        significand = extendedIntegerBit | (q >> 1);
-        below = (q << 63) | (remainder != 0 ? 1 : 0);
-    } else {
-        // In (1/2, 1): 64 quotient bits, and one more from twice the remainder.
-        --exponent;
-        const auto [q, remainder] = divideWide(significandA, 0, significandB);
-        significand = q;
-        const bool nextBit = remainder >= significandB - remainder;  // 2 remainder >= divisor
-        const std::uint64_t rest = nextBit ? remainder - (significandB - remainder) : remainder;
-        below = (nextBit ? std::uint64_t{1} << 63 : 0) | (rest != 0 ? 1 : 0);
-    }
+    const auto [significand, below, step] =
+        quotientOfSignificands(significandA, significandB, divideWide);
+    const int exponent = exponentA - exponentB + extendedExponentBias + step;
     return roundAndPack(sign, exponent, significand, below);
 }
 
@@ -544,7 +530,9 @@ constexpr SoftwareExtended SoftwareExtended::squareRoot() const {
     // [2^63.5, 2^64)) carries it; with e even, that of significand x 2^63 (in [2^63, 2^63.5)).
     const int e = biased - extendedExponentBias;
     const bool odd = (e & 1) != 0;
-    const Wide radicand = Wide{significand} << (odd ? 64 : 63);
+    // Built from its words: a shift of a 128-bit word by a variable count is a call into the
+    // run-time library on WebAssembly.
+    const Wide radicand = odd ? wide(significand, 0) : wide(significand >> 1, significand << 63);
     const auto [root, remainder] = integerSquareRoot(radicand);
     // The next bit of the root is 1 when (2 root + 1)^2 <= 4 radicand, that is when the
     // remainder exceeds the root; what is left of four times the remainder is the sticky rest.

@@ -1,8 +1,9 @@
 // Compares every operation of the software extended type with the x87, bit for bit, on seeded
 // cases from arithmetic_cases.h.
 //
-//   arithmetic_comparison compare --cases N --seed S
-//       x86-64: N cases of each operation, the software type against the x87 unit itself.
+//   arithmetic_comparison compare --cases N --seed S [--operation NAME]
+//       x86-64: N cases of each operation (or of the one named), the software type against the
+//       x87 unit itself.
 //   arithmetic_comparison record --cases N --seed S --output FILE
 //       x86-64: the x87's results of those cases, for a machine without an x87.
 //   arithmetic_comparison check --input FILE
@@ -12,12 +13,14 @@
 // Prints one line per operation with its count of differences, and the first differences in
 // full; exit status 1 when any result differs.
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,12 +43,13 @@ struct Options {
     std::uint64_t cases = 1000000;
     std::uint64_t seed = 20261215;
     std::string file;
+    std::string operation;  // compare: only this one; empty for all
 };
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "usage: arithmetic_comparison compare|record|check [--cases N] [--seed S] "
-                 "[--output FILE | --input FILE]\n");
+                 "[--operation NAME] [--output FILE | --input FILE]\n");
     std::exit(2);
 }
 
@@ -64,9 +68,17 @@ Options parse(int argc, char** argv) {
             options.seed = std::strtoull(value, nullptr, 10);
         } else if (flag == "--output" || flag == "--input") {
             options.file = value;
+        } else if (flag == "--operation") {
+            options.operation = value;
         } else {
             usage();
         }
+    }
+    const auto named = [&](Operation operation) { return nameOf(operation) == options.operation; };
+    if (!options.operation.empty() &&
+        (options.mode != "compare" ||
+         std::none_of(std::begin(allOperations), std::end(allOperations), named))) {
+        usage();
     }
     return options;
 }
@@ -126,6 +138,9 @@ bool compareAll(const Options& options,
                 const std::function<void(Operation, std::uint64_t)>& digestOf) {
     bool same = true;
     for (const Operation operation : allOperations) {
+        if (!options.operation.empty() && nameOf(operation) != options.operation) {
+            continue;
+        }
         CaseGenerator generator(options.seed + static_cast<std::uint64_t>(operation));
         Digest digest;
         std::uint64_t differences = 0;
