@@ -49,7 +49,7 @@ class Application final : public QApplication, public ExceptionReporter {
     std::unique_ptr<MessageBoxes> boxes_;
     QString title_;
     QString programFileName_;
-    DomainErrorReceiver domainErrors_;
+    ScopedDomainErrorHook domainErrors_;
     std::unique_ptr<ui::TForm1> form1_;
 };
 

@@ -229,7 +229,7 @@ class BatchRun {
 bool runBatch(const ToolCommand& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
               char decimalSeparator, bool flushEachLine, OutputOptions options) {
     BatchRun run(tool, output, errors, decimalSeparator, flushEachLine, options);
-    const DomainErrorReceiver reports([&run](const std::string& text) { run.report(text); });
+    const ScopedDomainErrorHook reports([&run](const std::string& text) { run.report(text); });
     LineReader reader(input);
     Line line;
     while (reader.next(line)) {

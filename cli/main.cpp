@@ -98,7 +98,7 @@ int usageError(const std::string& problem) {
 
 int runOnce(const ToolCommand& tool, const std::vector<std::string_view>& operands, char separator,
             OutputOptions options) {
-    const varnosk::DomainErrorReceiver reports(
+    const varnosk::ScopedDomainErrorHook reports(
         [](const std::string& text) { print(stderr, text + '\n'); });
     varnosk::cli::CaseOutput cases(tool, separator, options);
     std::string out;

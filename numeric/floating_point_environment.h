@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "extended.h"
+#include "start_up.h"
 
 namespace varnosk {
 
@@ -33,8 +34,6 @@ inline constexpr std::uint16_t programControlWord = 0x137F;
 // MXCSR 0x1F80: every exception masked, round to nearest, subnormals neither flushed to zero
 // nor read as zero, no flag raised.
 inline constexpr std::uint32_t programMxcsr = 0x1F80;
-
-void useProgramFloatingPointEnvironment();
 
 // True when double arithmetic rounds to nearest without flushing subnormals and, in the x87
 // build, the x87 precision is 64 bits and it rounds to nearest.

@@ -1,7 +1,6 @@
 #include "math_functions.h"
 
 #include <cmath>
-#include <utility>
 
 #include "arcsine.h"
 #include "arctangent.h"
@@ -13,11 +12,6 @@ namespace varnosk {
 
 namespace {
 
-DomainErrorHook& domainErrorHook() {
-    thread_local DomainErrorHook hook;
-    return hook;
-}
-
 // A quiet NaN with its sign bit clear, so that a later square root lets it pass silently.
 constexpr extended quietNaN = extendedQuietNaN;
 
@@ -28,9 +22,7 @@ constexpr extended halfPi = math::tables::halfPiTriple.hi;
 constexpr double trigonometricLimit = 9007199254740992.0;
 
 extended domainError(const char* name) {
-    if (const DomainErrorHook& hook = domainErrorHook()) {
-        hook(std::string(name) + ": DOMAIN error");
-    }
+    reportDomainError(name);
     return quietNaN;
 }
 
@@ -39,10 +31,6 @@ bool beyondTrigonometricLimit(double x) {
 }
 
 }  // namespace
-
-DomainErrorHook setDomainErrorHook(DomainErrorHook hook) {
-    return std::exchange(domainErrorHook(), std::move(hook));
-}
 
 namespace math {
 

@@ -3,43 +3,19 @@
 //
 // Each takes a double (the caller's argument is rounded to a double when it is passed) and gives
 // an extended result, which the caller keeps unrounded until it stores it. Outside its domain,
-// asin and sqrt report "<name>: DOMAIN error" through the installed hook and return a quiet NaN;
-// the computation then goes on, and only a later ordered comparison of the NaN ends it.
+// asin and sqrt report "<name>: DOMAIN error" through the calling thread's hook
+// (domain_error_hook.h) and return a quiet NaN; the computation then goes on, and only a later
+// ordered comparison of the NaN ends it.
 //
 // Inside its domain each result is the exact value rounded once to the nearest extended number
 // (ties to even): sine, cosine, arctangent and arcsine are computed here (sine_cosine.h,
 // arctangent.h, arcsine.h), the square root is the hardware's. So the last bit, and every digit
 // shown from it, is the same whatever the compiler or C library.
 
-#include <functional>
-#include <string>
-#include <utility>
-
+#include "domain_error_hook.h"
 #include "extended.h"
 
 namespace varnosk {
-
-// Receives the text of each domain error, in call order. Without a hook the report is dropped
-// and the NaN is still returned.
-using DomainErrorHook = std::function<void(const std::string& text)>;
-
-// Installs `hook` for the calling thread and returns the one it replaces. Each thread has its
-// own, so computations on several threads report each to their own caller; a new thread starts
-// without one.
-DomainErrorHook setDomainErrorHook(DomainErrorHook hook);
-
-// Installs a hook for the lifetime of a scope and puts the previous one back afterwards.
-class ScopedDomainErrorHook {
-  public:
-    explicit ScopedDomainErrorHook(DomainErrorHook hook)
-        : previous_(setDomainErrorHook(std::move(hook))) {}
-    ~ScopedDomainErrorHook() { setDomainErrorHook(std::move(previous_)); }
-    ScopedDomainErrorHook(const ScopedDomainErrorHook&) = delete;
-    ScopedDomainErrorHook& operator=(const ScopedDomainErrorHook&) = delete;
-
-  private:
-    DomainErrorHook previous_;
-};
 
 namespace math {
 

@@ -110,7 +110,7 @@ std::string pressAnswer(int tool, const char* texts, const int* lengths, int cou
     ErrorBoxText error;
     std::vector<std::string> results;
     {
-        const varnosk::DomainErrorReceiver receiver(
+        const varnosk::ScopedDomainErrorHook receiver(
             [&reports](const std::string& text) { reports.push_back(text); });
         varnosk::runGuarded(error, [&] {
             const varnosk::ToolCommand& command = toolAt(tool);

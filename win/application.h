@@ -43,7 +43,7 @@ class Application final : public ExceptionReporter {
     HINSTANCE instance_;
     std::string title_;
     std::string programFileName_;
-    DomainErrorReceiver domainErrors_;
+    ScopedDomainErrorHook domainErrors_;
     std::unique_ptr<TForm1> form1_;
 };
 

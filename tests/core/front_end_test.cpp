@@ -118,7 +118,7 @@ TEST(WindowPress, TheToolsUseEveryFieldOfTheFormOnce) {
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
 }
 
-TEST(DomainErrorReceiver, TakesTheReportsWhileItLivesAndHandsThemBackAfterwards) {
+TEST(ScopedDomainErrorHook, TakesTheReportsWhileItLivesAndHandsThemBackAfterwards) {
     std::vector<std::string> outer;
     std::vector<std::string> inner;
     const std::string_view texts[] = {"2.9", "3.3", "90"};  // one arcsine beyond 1
@@ -126,10 +126,10 @@ TEST(DomainErrorReceiver, TakesTheReportsWhileItLivesAndHandsThemBackAfterwards)
         EXPECT_THROW(runToolCommand(triangleCommand(), texts, '.'), EInvalidOp);
     };
     {
-        const DomainErrorReceiver outerReceiver(
+        const ScopedDomainErrorHook outerReceiver(
             [&outer](const std::string& text) { outer.push_back(text); });
         {
-            const DomainErrorReceiver innerReceiver(
+            const ScopedDomainErrorHook innerReceiver(
                 [&inner](const std::string& text) { inner.push_back(text); });
             pressTriangle();
         }
