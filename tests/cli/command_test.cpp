@@ -13,6 +13,7 @@
 
 #include "comma_locale.h"
 #include "support/process.h"
+#include "support/text_lines.h"
 
 namespace varnosk {
 namespace {
@@ -247,16 +248,7 @@ TEST(Batch, AnswersEachLineAtOnceWhenTypedAtATerminal) {
 namespace varnosk {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
+using testing::linesOf;
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

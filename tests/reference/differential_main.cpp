@@ -8,22 +8,15 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 
 #include "case_generator.h"
 #include "product_runner.h"
+#include "run_options.h"
 
 namespace varnosk::reference {
 namespace {
-
-struct Options {
-    std::uint64_t cases = 100000;
-    std::uint64_t seed = 1;
-    int show = 5;  // examples printed of each kind
-};
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -65,24 +58,7 @@ Outcome productOutcome(const Case& c) {
                    : productTriangleOutcome(c.triangle, c.decimalSeparator);
 }
 
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--cases") == 0 && hasValue) {
-            options.cases = std::strtoull(argv[++i], nullptr, 10);
-        } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
-            options.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (std::strcmp(argv[i], "--show") == 0 && hasValue) {
-            options.show = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--cases N] [--seed S] [--show K]\n", argv[0]);
-            return false;
-        }
-    }
-    return true;
-}
-
-int run(const Options& options) {
+int run(const RunOptions& options) {
     CaseGenerator generator(options.seed);
     std::uint64_t differences = 0, failures = 0, withReports = 0;
     std::map<std::string, std::uint64_t> differencesByFamily;
@@ -130,8 +106,8 @@ int run(const Options& options) {
 }  // namespace varnosk::reference
 
 int main(int argc, char** argv) {
-    varnosk::reference::Options options;
-    if (!varnosk::reference::parse(argc, argv, options)) {
+    varnosk::reference::RunOptions options{.cases = 100000};
+    if (!varnosk::reference::parseRunOptions(argc, argv, options)) {
         return 2;
     }
     return varnosk::reference::run(options);

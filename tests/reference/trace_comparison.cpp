@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,18 +22,14 @@
 #include "numeric/math_functions.h"
 #include "reference_steps.h"
 #include "reference_tools.h"
+#include "run_options.h"
 #include "support/host_long_double.h"
+#include "support/text_lines.h"
 #include "tools/tool_command.h"
 #include "trace_lines.h"
 
 namespace varnosk::reference {
 namespace {
-
-struct Options {
-    std::uint64_t cases = 10000;
-    std::uint64_t seed = 1;
-    int show = 5;
-};
 
 // One trace line taken apart at its tabs, the "# " before the section dropped.
 std::vector<std::string> fieldsOf(const std::string& line) {
@@ -51,16 +46,7 @@ std::vector<std::string> fieldsOf(const std::string& line) {
     }
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
+using varnosk::testing::linesOf;
 
 std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string printed(const char* format, ...) {
@@ -270,24 +256,7 @@ int compareConstants() {
     return differences;
 }
 
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--cases") == 0 && hasValue) {
-            options.cases = std::strtoull(argv[++i], nullptr, 10);
-        } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
-            options.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (std::strcmp(argv[i], "--show") == 0 && hasValue) {
-            options.show = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--cases N] [--seed S] [--show K]\n", argv[0]);
-            return false;
-        }
-    }
-    return true;
-}
-
-int run(const Options& options) {
+int run(const RunOptions& options) {
     int differences = compareConstants();
     CaseGenerator generator(options.seed);
     std::uint64_t done[2] = {0, 0};  // gps, triangle
@@ -318,8 +287,8 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
     varnosk::useProgramFloatingPointEnvironment();
-    varnosk::reference::Options options;
-    if (!varnosk::reference::parse(argc, argv, options)) {
+    varnosk::reference::RunOptions options{.cases = 10000};
+    if (!varnosk::reference::parseRunOptions(argc, argv, options)) {
         return 2;
     }
     return varnosk::reference::run(options);
