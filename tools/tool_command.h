@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "tool_table.h"
+
 namespace varnosk {
 
 // The record of a traced step (step_trace.h, which the front ends that trace include).
@@ -49,9 +51,6 @@ class ResultTexts {
     std::array<double, capacity> values_{};
     std::size_t count_ = 0;
 };
-
-// What an operand stands for, for the forms of it that only some operands take.
-enum class OperandKind { latitude, longitude, length, angle };
 
 // How a front end reads the operand texts: by the entry rule with its decimal separator, and for
 // varnosk-calc also in forms beside it.
