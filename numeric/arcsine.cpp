@@ -43,6 +43,11 @@ namespace varnosk::math {
 
 namespace {
 
+// The fast path's error bounds, in units of the last bit of the word each goes with, and the
+// paragraph of the analysis above that gives each.
+constexpr Wide seriesAtZeroTailError = Wide{1} << 31;  // "Below 1/256": D within 2^-96
+constexpr Wide tablePointError = Wide{1} << 30;        // "From 1/256": within 2^30 u
+
 // sqrt(w) for a double 0 < w <= 1/4: the integer root of w's significand brought to 2^126 or
 // more, then the next 64 bits of the root from its remainder by one division.
 Mantissa rootOf(double w) {
@@ -76,7 +81,7 @@ Mantissa seriesAtZero(const Mantissa& y) {
     const Wide d = multiplyHigh(z, reciprocal(6) + multiplyHigh(z, tail));
     // y (1 + D), halved so that it stays below 2^128.
     const Wide value = (y.mantissa >> 1) + (multiplyHigh(y.mantissa, d) >> 1);
-    return {value, y.exponent + 1, y.error / 2 + (Wide{1} << 31)};
+    return {value, y.exponent + 1, y.error / 2 + seriesAtZeroTailError};
 }
 
 // asin y for 1/256 <= y <= 1/2 + 2^-120 about i/128, on a Q0.128 word, and its error in units.
@@ -114,7 +119,7 @@ FixedValue seriesAtTablePoint(const Mantissa& y) {
     const Wide step = multiplyHigh(h, inner) << 2;  // h (...) on a Q0.128 word
     const Wide result = negative ? e.a0 - step : e.a0 + step;
     // y's error moves h, and the value by up to 1.16 times as much.
-    return {result, (Wide{1} << 30) + 2 * fixed.error};
+    return {result, tablePointError + 2 * fixed.error};
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ namespace varnosk::math {
 
 namespace {
 
+// The fast path's error bounds, in units of the last bit of the word each goes with, and the
+// paragraph of the analysis above that gives each.
+constexpr Wide seriesAtZeroTailError = Wide{1} << 28;  // "Below 2^-9": D within 2^-101
+constexpr Wide tablePointError = Wide{1} << 23;        // "From 2^-9 to 1": within 2^23 u
+
 // 1 / |x| for |x| > 1, from the 53-bit significand by long division in two 64-bit steps.
 Mantissa reciprocalOf(const Mantissa& x) {
     const std::uint64_t divisor = highWord(x.mantissa);  // the significand, exactly
@@ -63,7 +68,7 @@ Mantissa seriesAtZero(const Mantissa& v) {
     // (within 4 units there); the terms left out weigh below 2^-111 of D.
     const Wide tail = Wide{alternatingSeries(highWord(z), seriesAtZeroRest)} << 62;
     const Wide d = multiplyHigh(z, reciprocal(3) - multiplyHigh(z, tail));
-    return timesOneMinus(v, d, Wide{1} << 28);
+    return timesOneMinus(v, d, seriesAtZeroTailError);
 }
 
 // atan v for 2^-9 <= v <= 1 about i/256, on a Q0.128 word, and its error in units.
@@ -102,7 +107,7 @@ FixedValue seriesAtTablePoint(const Mantissa& v) {
     const Wide atanB = tables::arctangentFixed[i];
     const Wide sum = n.negative ? atanB - atanU : atanB + atanU;
     // v's own error moves v - b, and so u and atan u, by as much at most.
-    return {sum, (Wide{1} << 23) + 2 * fixed.error};
+    return {sum, tablePointError + 2 * fixed.error};
 }
 
 // atan u for |u| <= 2^-9 + 2^-60: u (1 - u^2/3 + ... - u^18/19 + u^20/21).

@@ -60,6 +60,14 @@ namespace {
 
 using tables::halfPiChunks;
 
+// The fast path's error bounds, in units of the last bit of the word each goes with, and the
+// paragraph of the analysis above that gives each.
+constexpr Wide reducedAngleError = 16;               // "Reduction": R within 16 units
+constexpr Wide cosineOfTinyAngleError = 8;           // "Below 1/256": cos r = 1 within 2^-125
+constexpr Wide cosineAtZeroError = Wide{1} << 31;    // "Below 1/256": cos r within 2^-97
+constexpr Wide sineAtZeroTailError = Wide{1} << 28;  // "Below 1/256": D within 2^-100
+constexpr Wide tablePointError = Wide{1} << 32;      // "From 1/256": the code uses 2^32 u
+
 constexpr std::uint64_t factorial(int n) {
     std::uint64_t f = 1;
     for (int k = 2; k <= n; ++k) {
@@ -143,7 +151,7 @@ ReducedAngle reduceByHalfPi(std::uint64_t m, int exponentOfUnit) {
         r <<= 1;
         --exponent;
     }
-    return {{r, exponent, 16}, negative, k & 3};
+    return {{r, exponent, reducedAngleError}, negative, k & 3};
 }
 
 ReducedAngle reduce(double x) {
@@ -163,14 +171,14 @@ WideApproximation seriesAtZero(const Mantissa& r, bool wantCosine) {
         const Wide rest = Wide{alternatingSeries(z64, cosineRest)} << 60;
         const Wide d = multiplyHigh(z, (Wide{1} << 127) - multiplyHigh(z, rest));
         if (d == 0) {
-            return {false, 0, Wide{1} << 127, 8};  // 1 within 2^-125
+            return {false, 0, Wide{1} << 127, cosineOfTinyAngleError};
         }
-        return {false, -1, Wide{0} - d, Wide{1} << 31};
+        return {false, -1, Wide{0} - d, cosineAtZeroError};
     }
     // D = z/3! - z^2 (1/5! - z/7! + ...), the bracket within 4 units of 2^-70.
     const Wide rest = Wide{alternatingSeries(z64, sineRest)} << 58;
     const Wide d = multiplyHigh(z, reciprocal(factorial(3)) - multiplyHigh(z, rest));
-    return approximationOf(timesOneMinus(r, d, Wide{1} << 28), false);
+    return approximationOf(timesOneMinus(r, d, sineAtZeroTailError), false);
 }
 
 // sin |r| (wantCosine false) or cos |r| for 1/256 <= |r| <= pi/4 + 2^-123, about i/128.
@@ -207,7 +215,7 @@ WideApproximation seriesAtTablePoint(const Mantissa& r, bool wantCosine) {
     const Wide tail = (product(z95, sum68) >> 63) << 28;  // z^2 (...) 2^128
     // P + Q t - z A1 + z^2 (...), all on Q0.128 words, modulo 2^128: the sum lies in (0, 1).
     const Wide value = p + twosComplement(w) - first + tail;
-    return normalizedApproximation(value, 128, Wide{1} << 32, false);
+    return normalizedApproximation(value, 128, tablePointError, false);
 }
 
 // sin x (wantCosine false) or cos x, from the reduced angle and the quadrant.
