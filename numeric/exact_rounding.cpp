@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "double_bits.h"
+#include "ties_to_even.h"
 #include "wide_integer.h"
 
 namespace varnosk {
@@ -76,8 +77,9 @@ extended roundToExtended(BigUnsigned numerator, BigUnsigned denominator, long bi
     }
     std::uint64_t significand = static_cast<std::uint64_t>(quotient >> dropped);
     const Wide rest = quotient & ((Wide{1} << dropped) - 1);
-    const Wide half = Wide{1} << (dropped - 1);
-    if (rest > half || (rest == half && (sticky || (significand & 1)))) {
+    // The remainder of the division is one more bit of the rest, below the quotient's.
+    const Wide restAndSticky = (rest << 1) | static_cast<Wide>(sticky);
+    if (roundsUp(significand, restAndSticky, Wide{1} << dropped)) {
         if (++significand == 0) {  // carried out of 64 bits
             significand = std::uint64_t{1} << 63;
             ++unitExponent;

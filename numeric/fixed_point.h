@@ -19,6 +19,7 @@
 #include "extended.h"
 #include "extended_pair.h"
 #include "extended_triple.h"
+#include "ties_to_even.h"
 #include "wide_integer.h"
 
 namespace varnosk::math {
@@ -198,16 +199,14 @@ constexpr WideApproximation approximationOf(const Mantissa& x, bool negative) {
 // rounds to the same: true unless the exact value may lie on the other side of a midpoint.
 // The error must be far below 2^62 units, so that it cannot reach the next binade's midpoints.
 inline Attempt roundApproximation(const WideApproximation& a) {
-    constexpr std::uint64_t half = std::uint64_t{1} << 63;
     std::uint64_t significand = highWord(a.significand);
     const std::uint64_t below = lowWord(a.significand);
     int exponent = a.exponent;
-    const bool up = below > half || (below == half && (significand & 1) != 0);
-    if (up && ++significand == 0) {
-        significand = half;
+    if (roundsUp(significand, below) && ++significand == 0) {
+        significand = extendedIntegerBit;
         ++exponent;
     }
-    const Wide distance = below >= half ? Wide{below - half} : Wide{half - below};
+    const Wide distance = below >= halfOfWord ? Wide{below - halfOfWord} : Wide{halfOfWord - below};
     const auto signAndExponent = static_cast<std::uint16_t>((a.negative ? extendedSignBit : 0) |
                                                             (exponent + extendedExponentBias));
     return {extendedFromBits({signAndExponent, significand}), distance > a.error};

@@ -10,6 +10,7 @@
 
 #include "exact_rounding.h"
 #include "powers_of_ten.h"
+#include "ties_to_even.h"
 
 namespace varnosk {
 
@@ -192,8 +193,7 @@ extended extendedOf(bool negative, Significand magnitude) {
 double storedOf(bool negative, Significand magnitude) {
     const std::uint64_t kept = magnitude.bits >> 11;
     const std::uint64_t rest = magnitude.bits & 0x7FF;
-    const std::uint64_t up = static_cast<std::uint64_t>(rest > 0x400) |
-                             (static_cast<std::uint64_t>(rest == 0x400) & kept & 1);
+    const std::uint64_t up = roundsUp(kept, rest, std::uint64_t{0x400}) ? 1 : 0;
     // The value is kept x 2^(exponent + 11), kept from 2^52 to 2^53 after rounding: the double's
     // exponent is exponent + 63. Added to its field one below, the integer bit at 2^52 makes it
     // up, and a carry to 2^53 steps it once more, the fraction then zero.
@@ -295,9 +295,7 @@ EighteenDigits eighteenDigits(double magnitude) {
     // Rounded to an integer, ties to even: below 10^18 + 1.
     const std::uint64_t integer = product.bits >> -product.exponent;
     const std::uint64_t fraction = product.bits << (64 + product.exponent);
-    constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    std::uint64_t digits = integer + (static_cast<std::uint64_t>(fraction > half) |
-                                      (static_cast<std::uint64_t>(fraction == half) & integer & 1));
+    std::uint64_t digits = integer + (roundsUp(integer, fraction) ? 1 : 0);
     if (digits == tenToThe18) {  // rounded up to 19 digits
         digits = tenToThe17;
         ++exponent;

@@ -15,6 +15,7 @@
 
 #include "extended.h"
 #include "significand_quotient.h"
+#include "ties_to_even.h"
 #include "wide_integer.h"
 
 namespace varnosk {
@@ -61,13 +62,10 @@ inline constexpr std::array<PowerOfFive, largestExactPowerOfTen + 1> powersOfFiv
 // significand + below / 2^64 times 2^exponent, rounded to 64 bits, to nearest with ties to even.
 constexpr Significand roundedToNearest(std::uint64_t significand, std::uint64_t below,
                                        int exponent) {
-    constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    // Up or not is as likely either way: bitwise, so that no branch is taken on it.
-    const std::uint64_t up = static_cast<std::uint64_t>(below > half) |
-                             (static_cast<std::uint64_t>(below == half) & significand & 1);
-    const std::uint64_t rounded = significand + up;
+    const std::uint64_t rounded = significand + (roundsUp(significand, below) ? 1 : 0);
     if (rounded == 0) {
-        return {half, exponent + 1};  // carried out of 64 bits: 2^64 is 2^63 one exponent up
+        // Carried out of 64 bits: 2^64 is 2^63 one exponent up.
+        return {std::uint64_t{1} << 63, exponent + 1};
     }
     return {rounded, exponent};
 }

@@ -30,6 +30,7 @@
 #include "double_bits.h"
 #include "extended_bits.h"
 #include "significand_quotient.h"
+#include "ties_to_even.h"
 #include "wide_integer.h"
 #include "wide_square_root.h"
 
@@ -318,8 +319,7 @@ constexpr SoftwareExtended::operator double() const {
     const int dropped = e >= -1022 ? 11 : 11 + (-1022 - e);
     const std::uint64_t kept = dropped < 64 ? significand_ >> dropped : 0;
     const std::uint64_t rest = dropped < 64 ? significand_ << (64 - dropped) : significand_;
-    constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    const std::uint64_t rounded = kept + ((rest > half || (rest == half && (kept & 1))) ? 1 : 0);
+    const std::uint64_t rounded = kept + (roundsUp(kept, rest) ? 1 : 0);
     if (e < -1022) {
         // A subnormal double; rounding up to 2^52 makes the smallest normal one, as its bits say.
         return std::bit_cast<double>(signBits | rounded);
@@ -339,12 +339,11 @@ constexpr SoftwareExtended SoftwareExtended::roundAndPack(bool sign, int exponen
     if (static_cast<unsigned>(exponent - 1) >= maximumExponent - 1) [[unlikely]] {
         return roundAndPackBeyondNormal(sign, exponent, significand, below);
     }
-    constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    const bool up = below > half || (below == half && (significand & 1) != 0);
-    const std::uint64_t rounded = significand + (up ? 1 : 0);
+    const std::uint64_t rounded = significand + (roundsUp(significand, below) ? 1 : 0);
     if (rounded == 0) [[unlikely]] {
         // Carried out of 64 bits: 2^64 is 2^63 one exponent up.
-        return exponent + 1 == maximumExponent ? infinity(sign) : pack(sign, exponent + 1, half);
+        return exponent + 1 == maximumExponent ? infinity(sign)
+                                               : pack(sign, exponent + 1, extendedIntegerBit);
     }
     return pack(sign, exponent, rounded);
 }
@@ -356,11 +355,9 @@ constexpr SoftwareExtended SoftwareExtended::roundAndPackBeyondNormal(bool sign,
         return infinity(sign);
     }
     // Below the normal range: shift onto the subnormal grid, then round once there.
-    constexpr std::uint64_t half = std::uint64_t{1} << 63;
     const auto [shifted, rest] =
         software_extended_detail::shiftRightJamming(significand, below, 1 - exponent);
-    const std::uint64_t rounded =
-        shifted + ((rest > half || (rest == half && (shifted & 1))) ? 1 : 0);
+    const std::uint64_t rounded = shifted + (roundsUp(shifted, rest) ? 1 : 0);
     // Rounding up to 2^63 makes the smallest normal number.
     return pack(sign, static_cast<int>(rounded >> 63), rounded);
 }
