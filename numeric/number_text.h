@@ -1,5 +1,6 @@
 #pragma once
-// Number entry and display: the two directions between field text and numbers.
+// Number entry and display: the two directions between field text and numbers, one file each
+// (number_entry.cpp, number_display.cpp).
 //
 // Entry accepts, in order: spaces; an optional sign; digits; optionally the decimal separator and
 // more digits (at least one digit or the separator must stand); optionally "E" or "e", an
