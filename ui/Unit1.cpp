@@ -122,9 +122,8 @@ void TForm1::fitOuterFrame() {
     }
 }
 
-// Everything is laid out for 96 pixels per inch. At another density the font follows the
-// density, and when its text height changes every component moves and grows by the same ratio;
-// the outer size stays, so the window may need its scroll bars.
+// The font and the layout at another density than the form's, as resources/form_density.h gives
+// them.
 void TForm1::rescaleForDensity(int density) {
     const QFont font = windowFontAt(density);
     setFont(font);
@@ -137,17 +136,16 @@ void TForm1::rescaleForDensity(int density) {
     QSize extent;
     for (QWidget* component : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect old = component->geometry();
-        const int left = scaleCoordinate(old.x(), newTextHeight, oldTextHeight);
-        const int top = scaleCoordinate(old.y(), newTextHeight, oldTextHeight);
-        const int right = scaleCoordinate(old.x() + old.width(), newTextHeight, oldTextHeight);
-        int bottom = scaleCoordinate(old.y() + old.height(), newTextHeight, oldTextHeight);
+        form::Edges at =
+            form::rescaled({old.x(), old.y(), old.x() + old.width(), old.y() + old.height()},
+                           newTextHeight, oldTextHeight);
         if (qobject_cast<QLineEdit*>(component)) {
-            bottom = top + newTextHeight + 8;  // a field is as high as its text plus its border
+            at.bottom = at.top + form::fieldHeight(newTextHeight);
         } else if (qobject_cast<FittedLabel*>(component)) {
-            bottom = top + newTextHeight;
+            at.bottom = at.top + newTextHeight;
         }
-        component->setGeometry(left, top, right - left, bottom - top);
-        extent = extent.expandedTo(QSize(right, bottom));
+        component->setGeometry(at.left, at.top, at.right - at.left, at.bottom - at.top);
+        extent = extent.expandedTo(QSize(at.right, at.bottom));
     }
     page->resize(extent);
 }

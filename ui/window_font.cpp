@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QStringList>
-#include <cmath>
 
 namespace varnosk::ui {
 
@@ -62,22 +61,9 @@ int textHeightOf(const QFont& font) {
     return QFontMetrics(font).height();
 }
 
-int characterHeightAt(int density, bool japaneseDefault) {
-    const int defaultPoints = japaneseDefault ? 9 : 8;
-    const int defaultHeight = scaleCoordinate(defaultPoints, density, 72);
-    if (defaultHeight == designCharacterHeight) {
-        return designCharacterHeight;
-    }
-    return scaleCoordinate(designCharacterHeight, density, designDensity);
-}
-
 QFont windowFontAt(int density) {
     const bool japanese = QLocale::system().language() == QLocale::Japanese;
     return windowFont(characterHeightAt(density, japanese));
-}
-
-int scaleCoordinate(int value, int numerator, int denominator) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
 
 }  // namespace varnosk::ui

@@ -142,9 +142,8 @@ void TForm1::createComponents() {
     }
 }
 
-// Everything is laid out for 96 pixels per inch. At another density the font follows the
-// density, and when its text height changes every component moves and grows by the same ratio;
-// the outer size stays, so the window may need its scroll bars.
+// The font and the layout at another density than the form's, as resources/form_density.h gives
+// them.
 void TForm1::rescaleForDensity(int density) {
     const int characterHeight = characterHeightAt(density, japaneseDefaultCharacterSet());
     HFONT font = createWindowFont(characterHeight);
@@ -162,25 +161,25 @@ void TForm1::rescaleForDensity(int density) {
     SIZE extent{};
     for (std::size_t k = 0; k < components.size(); ++k) {
         const ComponentDescription& component = components[k];
-        const Bounds& at = component.bounds;
-        const auto scaled = [&](int value) { return MulDiv(value, zero.cy, designTextHeight); };
-        const int left = scaled(at.left);
-        const int top = scaled(at.top);
-        int right = scaled(at.left + at.width);
-        int bottom = scaled(at.top + at.height);
+        const Bounds& designed = component.bounds;
+        form::Edges at =
+            form::rescaled({designed.left, designed.top, designed.left + designed.width,
+                            designed.top + designed.height},
+                           zero.cy, designTextHeight);
         if (component.kind == ComponentKind::edit) {
-            bottom = top + zero.cy + fieldBorderHeight;
+            at.bottom = at.top + form::fieldHeight(zero.cy);
         } else if (component.kind == ComponentKind::label) {
             // Labels size themselves to their text; the dashed line keeps its scaled width.
             const SIZE text = textExtentOf(font_, component.text);
             if (!isRunOfDashes(component.text)) {
-                right = left + text.cx;
+                at.right = at.left + text.cx;
             }
-            bottom = top + text.cy;
+            at.bottom = at.top + text.cy;
         }
-        MoveWindow(this->*members[k], left, top, right - left, bottom - top, TRUE);
-        extent.cx = std::max<LONG>(extent.cx, right);
-        extent.cy = std::max<LONG>(extent.cy, bottom);
+        MoveWindow(this->*members[k], at.left, at.top, at.right - at.left, at.bottom - at.top,
+                   TRUE);
+        extent.cx = std::max<LONG>(extent.cx, at.right);
+        extent.cy = std::max<LONG>(extent.cy, at.bottom);
     }
     scrollBars_.setExtent(extent);
 }

@@ -9,7 +9,6 @@ namespace varnosk::win {
 namespace {
 
 constexpr UINT japaneseCodePage = 932;
-constexpr int pointsPerInch = 72;
 
 }  // namespace
 
@@ -22,14 +21,6 @@ int screenDensity() {
 
 bool japaneseDefaultCharacterSet() {
     return GetACP() == japaneseCodePage;
-}
-
-int characterHeightAt(int density, bool japaneseDefault) {
-    const int defaultHeight = MulDiv(japaneseDefault ? 9 : 8, density, pointsPerInch);
-    if (defaultHeight == designCharacterHeight) {
-        return designCharacterHeight;
-    }
-    return MulDiv(designCharacterHeight, density, designDensity);
 }
 
 HFONT createWindowFont(int characterHeight) {

@@ -80,6 +80,21 @@ TEST(WindowFont, CharacterHeightFollowsTheDensity) {
     }
 }
 
+// The layout scales with the form's own arithmetic, which both windows share: it must round as
+// the system's MulDiv, which the Windows window used before, for every coordinate and ratio it
+// meets (text heights of 5 to 40 pixels against the design's 13, densities against 72 and 96).
+TEST(WindowFont, FormScalingRoundsAsMulDiv) {
+    for (int value = -20; value <= 600; ++value) {
+        for (int numerator = 5; numerator <= 40; ++numerator) {
+            for (const int denominator : {13, 72, 96}) {
+                ASSERT_EQ(varnosk::form::scaleCoordinate(value, numerator, denominator),
+                          MulDiv(value, numerator, denominator))
+                    << value << " x " << numerator << " / " << denominator;
+            }
+        }
+    }
+}
+
 // Where the system has "MS Sans Serif" (Wine's own fonts are in the test session's fonts folder)
 // the window uses it, and then its labels measure as laid out: the text is 13 pixels high and
 // each of the separator's 138 dashes 3 pixels wide.
