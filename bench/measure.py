@@ -25,7 +25,11 @@ import tempfile
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The start-up rows run under the real-window test's own Xvfb and openbox.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import time
+
+from xsession import XSession  # noqa: E402
 
 ROWS = []
 
@@ -83,55 +87,6 @@ def run_with_input(argv, input_path):
     with open(input_path, "rb") as source:
         _, kilobytes, cpu = measured(argv, False, stdin=source)
     return cpu / 1000, kilobytes
-
-
-class Display:
-    """An Xvfb server with openbox, started for the measurements and ended by their process ids."""
-
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as reader:
-            number = reader.readline().strip()
-        if not number:
-            self.xvfb.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.name = ":" + number
-        self.runtime = tempfile.TemporaryDirectory(prefix="varnosk-xdg-")
-        self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime.name)
-        self.openbox = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        try:
-            self._wait_for_window_manager()
-        except RuntimeError:
-            self.__exit__()
-            raise
-        return self
-
-    def _wait_for_window_manager(self):
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
-            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                   capture_output=True, text=True)
-            if "window id" in probe.stdout:
-                return
-            if self.openbox.poll() is not None:
-                break  # it has given up
-            time.sleep(0.1)
-        raise RuntimeError("openbox did not come up")
-
-    def __exit__(self, *exc):
-        for process in (self.openbox, self.xvfb):
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-        self.runtime.cleanup()
 
 
 # ---------------------------------------------------------------------------------------------
@@ -357,7 +312,7 @@ def startup(build, rounds):
         return
     note(f"start-up: {', '.join(programs)} under Xvfb and openbox, {rounds} interleaved rounds")
     samples = {name: [] for name in programs}
-    with Display() as display:
+    with XSession() as display:
         env = dict(display.env, QT_QPA_PLATFORM="xcb", QT_FONT_DPI="96")
         for name, argv in programs.items():  # one unmeasured run each, to warm the file cache
             run_until_line(argv, env)
