@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 OUTPUT = os.path.join(HERE, "varnosk-windows.png")
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "win32"))
 sys.path.insert(0, os.path.join(ROOT, "web"))
 import make_picture  # noqa: E402
 import wine_session  # noqa: E402
@@ -47,7 +47,7 @@ def bmp_to_png(bmp_path, png_path):
 def main(argv):
     build_dir = os.path.abspath(argv[1]) if len(argv) > 1 else build()
     varnosk = os.path.join(build_dir, "win", "varnosk.exe")
-    driver = os.path.join(build_dir, "tests", "windows", "window_driver.exe")
+    driver = os.path.join(build_dir, "tests", "win32", "window_driver.exe")
     for program in (varnosk, driver):
         if not os.path.isfile(program):
             raise wine_session.Failure(f"{program} is missing: build the windows preset")

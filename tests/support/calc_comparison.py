@@ -1,5 +1,5 @@
 """A cross-built varnosk-calc against the Linux one, line for line: what the Windows program under
-Wine (tests/windows/compare_calc.py), the Node program and a program of another processor under
+Wine (tests/win32/compare_calc.py), the Node program and a program of another processor under
 its emulator (compare_same_calc.py) are held to.
 
 Both programs get the same input: the reference comparison's seeded cases, which the case writer

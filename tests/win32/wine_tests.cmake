@@ -1,6 +1,6 @@
 # The tests of the Windows build run under Wine. Included by tests/CMakeLists.txt before any test
 # target exists: every test program started through add_test runs under the Wine session of the
-# fixture `wine` (tests/windows/CMakeLists.txt starts and stops it).
+# fixture `wine` (tests/win32/CMakeLists.txt starts and stops it).
 set(VARNOSK_WINE_SESSION ${CMAKE_BINARY_DIR}/wine-session CACHE INTERNAL "The tests' Wine session")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${VARNOSK_WINE_SESSION})
 
