@@ -122,11 +122,11 @@ class BatchRun {
     void appendHeader() {
         const char fieldSeparator = fieldSeparatorOf(format_);
         bool first = true;
-        for (std::string_view column : tool_.results) {
+        for (const ResultRow& column : tool_.table.results) {
             if (!first) {
                 out_ += fieldSeparator;
             }
-            appendField(out_, column, fieldSeparator);
+            appendField(out_, column.name, fieldSeparator);
             first = false;
         }
     }
@@ -134,9 +134,9 @@ class BatchRun {
     void compute(std::string_view text) {
         const Fields fields = splitFields(text, separator_, unquoted_);
         format_ = fields.format;
-        if (fields.count != tool_.operands.size()) {
+        if (fields.count != tool_.table.operands.size()) {
             // Named, because a decimal comma under a "." locale splits a line there.
-            fail("expected " + std::to_string(tool_.operands.size()) + kindOfFields(format_) +
+            fail("expected " + std::to_string(tool_.table.operands.size()) + kindOfFields(format_) +
                  operandList(tool_) + "), found " + std::to_string(fields.count));
             return;
         }

@@ -21,7 +21,8 @@
 
 namespace varnosk {
 
-// The record of a traced step (step_trace.h, which the front ends that trace include).
+// The recorders of a step (step_trace.h, which the front ends that trace include).
+class NoSteps;
 class StepTrace;
 
 // The result texts of one step, held in place: a batch makes millions of them, and a string each
@@ -65,18 +66,16 @@ struct OperandReading {
 };
 
 struct ToolCommand {
-    std::string_view name;  // as varnosk-calc names the tool: "gps", "triangle"
-    // The operands in reading order, as a usage line names them: "LAT1"...
-    std::span<const std::string_view> operands;
-    // The results in writing order, as a header line of comma-separated output names them.
-    std::span<const std::string_view> results;
+    // The tool's name, and its operands and results with their names and kinds, in reading and
+    // writing order.
+    const ToolTable& table;
     // The window's button and fields, by their names in the form description, in the same orders.
     std::string_view button;
     std::span<const std::string_view> operandFields;
     std::span<const std::string_view> resultFields;
     // Reads, computes and formats; called through runToolCommand().
     ResultTexts (*compute)(std::span<const std::string_view> operandTexts,
-                           const OperandReading& reading);
+                           const OperandReading& reading, NoSteps& steps);
     // The same code with every step recorded.
     ResultTexts (*computeTraced)(std::span<const std::string_view> operandTexts,
                                  const OperandReading& reading, StepTrace& trace);
@@ -104,11 +103,12 @@ ResultTexts runToolCommand(const ToolCommand& command,
                            std::span<const std::string_view> operandTexts,
                            const OperandReading& reading, StepTrace& trace);
 
-// Distance and bearing: "Gps", Edit1, Edit2, Edit11, Edit12 in; Edit3, Edit4 out.
+// Distance and bearing, of gpsTable().
 const ToolCommand& gpsCommand();
-// Side c, angles B and C: "Angle", Edit5, Edit6, Edit7 in; Edit8, Edit9, Edit10 out.
+// Side c, angles B and C, of triangleTable().
 const ToolCommand& triangleCommand();
 
+// In the order of toolTables().
 std::span<const ToolCommand> toolCommands();
 
 // The tool that varnosk-calc calls `name`, or nullptr.

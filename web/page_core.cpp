@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tools/front_end.h"
+#include "tools/json_writer.h"
 
 namespace {
 
@@ -31,56 +32,19 @@ constexpr const char* emptyErrorAnswer = "{\"reports\":[],\"error\":\"\"}";
 
 std::string answer;
 
-void appendJsonString(std::string& out, std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        } else {
-            out += c;  // UTF-8 from the page passes as it is
-        }
-    }
-    out += '"';
-}
-
-template <typename Names>
-void appendJsonList(std::string& out, const Names& names) {
-    out += '[';
-    bool first = true;
-    for (const auto& name : names) {
-        if (!first) {
-            out += ',';
-        }
-        appendJsonString(out, name);
-        first = false;
-    }
-    out += ']';
-}
-
 std::string toolsAnswer() {
-    std::string tools = "[";
+    std::string tools;
+    varnosk::JsonWriter json(tools);
+    json.beginArray();
     for (const varnosk::ToolCommand& command : varnosk::toolCommands()) {
-        if (tools.size() > 1) {
-            tools += ',';
-        }
-        tools += "{\"name\":";
-        appendJsonString(tools, command.name);
-        tools += ",\"button\":";
-        appendJsonString(tools, command.button);
-        tools += ",\"operandFields\":";
-        appendJsonList(tools, command.operandFields);
-        tools += ",\"resultFields\":";
-        appendJsonList(tools, command.resultFields);
-        tools += '}';
+        json.beginObject();
+        json.key("name").string(command.table.name);
+        json.key("button").string(command.button);
+        json.key("operandFields").strings(command.operandFields);
+        json.key("resultFields").strings(command.resultFields);
+        json.endObject();
     }
-    tools += ']';
+    json.endArray();
     return tools;
 }
 
@@ -129,17 +93,17 @@ std::string pressAnswer(int tool, const char* texts, const int* lengths, int cou
             }
         });
     }
-    std::string json = "{\"reports\":";
-    appendJsonList(json, reports);
+    std::string text;
+    varnosk::JsonWriter json(text);
+    json.beginObject();
+    json.key("reports").strings(reports);
     if (error.shown) {
-        json += ",\"error\":";
-        appendJsonString(json, error.text);
+        json.key("error").string(error.text);
     } else {
-        json += ",\"results\":";
-        appendJsonList(json, results);
+        json.key("results").strings(results);
     }
-    json += '}';
-    return json;
+    json.endObject();
+    return text;
 }
 
 }  // namespace

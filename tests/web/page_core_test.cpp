@@ -59,7 +59,7 @@ TEST(PageCore, AnswersEachPressWithReportsThenResultsOrTheErrorBox) {
         {triangle,
          {"2\"\\\t", "180", "10"},
          '.',
-         R"({"reports":[],"error":"'2\"\\\u0009' is not a valid floating point value."})"},
+         R"({"reports":[],"error":"'2\"\\\t' is not a valid floating point value."})"},
         // a domain error goes on to the comparison that fails
         {triangle,
          {"2.9", "3.3", "90"},
