@@ -18,4 +18,3 @@
 #include "numeric/exceptions.h"
 #include "numeric/start_up.h"
 #include "tool_command.h"
-#include "window_press.h"

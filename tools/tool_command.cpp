@@ -29,31 +29,6 @@ void ResultTexts::appendTo(std::string& out, char fieldSeparator) const {
 
 namespace {
 
-// The form's components that the tools are bound to, by their names in the form description
-// (resources/Unit1.ui).
-constexpr std::string_view gpsButton = "Button1";
-constexpr std::string_view startLatitudeField = "Edit1";
-constexpr std::string_view startLongitudeField = "Edit2";
-constexpr std::string_view endLatitudeField = "Edit11";
-constexpr std::string_view endLongitudeField = "Edit12";
-constexpr std::string_view distanceField = "Edit3";
-constexpr std::string_view bearingField = "Edit4";
-
-constexpr std::string_view triangleButton = "Button2";
-constexpr std::string_view sideAField = "Edit5";
-constexpr std::string_view sideBField = "Edit6";
-constexpr std::string_view angleAField = "Edit7";
-constexpr std::string_view sideCField = "Edit8";
-constexpr std::string_view angleBField = "Edit9";
-constexpr std::string_view angleCField = "Edit10";
-
-constexpr std::array gpsOperandFields{startLatitudeField, startLongitudeField, endLatitudeField,
-                                      endLongitudeField};
-constexpr std::array gpsResultFields{distanceField, bearingField};
-
-constexpr std::array triangleOperandFields{sideAField, sideBField, angleAField};
-constexpr std::array triangleResultFields{sideCField, angleBField, angleCField};
-
 // A text that the entry rule has just rejected, read in one of the other forms that `reading`
 // knows. Called from the handler: for a text in none of them the entry rule's EConvertError goes
 // on.
@@ -135,18 +110,13 @@ ResultTexts runTriangle(std::span<const std::string_view> texts, const OperandRe
     return results;
 }
 
-// A window reads one field an operand and writes one a result.
-static_assert(gpsOperandFields.size() == 4 && gpsResultFields.size() == 2 &&
-              triangleOperandFields.size() == 3 && triangleResultFields.size() == 3);
 static_assert(ResultTexts::textCapacity == floatTextCapacity);
 
 // In the order of toolTables(), which the page numbers the tools by.
 const std::array<ToolCommand, 2>& commands() {
     static const std::array<ToolCommand, 2> all{{
-        {gpsTable(), gpsButton, gpsOperandFields, gpsResultFields, runGps<NoSteps>,
-         runGps<StepTrace>, recordGpsConstants},
-        {triangleTable(), triangleButton, triangleOperandFields, triangleResultFields,
-         runTriangle<NoSteps>, runTriangle<StepTrace>, recordTriangleConstants},
+        {gpsTable(), runGps<NoSteps>, runGps<StepTrace>, recordGpsConstants},
+        {triangleTable(), runTriangle<NoSteps>, runTriangle<StepTrace>, recordTriangleConstants},
     }};
     return all;
 }

@@ -69,10 +69,6 @@ struct ToolCommand {
     // The tool's name, and its operands and results with their names and kinds, in reading and
     // writing order.
     const ToolTable& table;
-    // The window's button and fields, by their names in the form description, in the same orders.
-    std::string_view button;
-    std::span<const std::string_view> operandFields;
-    std::span<const std::string_view> resultFields;
     // Reads, computes and formats; called through runToolCommand().
     ResultTexts (*compute)(std::span<const std::string_view> operandTexts,
                            const OperandReading& reading, NoSteps& steps);

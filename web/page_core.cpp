@@ -1,5 +1,5 @@
-// The page's way into the core, compiled to WebAssembly: the tools as the page binds them, and
-// one press of a tool's button.
+// The page's way into the core, compiled to WebAssembly: the tools, and one press of a tool's
+// button (which fields each button reads and writes the page holds, from the form's binding).
 //
 // Both answers are JSON texts that stay valid until the next call. A press takes the operand
 // fields' texts as UTF-8 bytes, laid end to end in `texts` with their byte lengths in
@@ -39,9 +39,16 @@ std::string toolsAnswer() {
     for (const varnosk::ToolCommand& command : varnosk::toolCommands()) {
         json.beginObject();
         json.key("name").string(command.table.name);
-        json.key("button").string(command.button);
-        json.key("operandFields").strings(command.operandFields);
-        json.key("resultFields").strings(command.resultFields);
+        json.key("operands").beginArray();
+        for (const varnosk::OperandRow& operand : command.table.operands) {
+            json.string(operand.usageName);
+        }
+        json.endArray();
+        json.key("results").beginArray();
+        for (const varnosk::ResultRow& result : command.table.results) {
+            json.string(result.name);
+        }
+        json.endArray();
         json.endObject();
     }
     json.endArray();
@@ -110,7 +117,8 @@ std::string pressAnswer(int tool, const char* texts, const int* lengths, int cou
 
 extern "C" {
 
-// [{"name": "gps", "button": "Button1", "operandFields": [...], "resultFields": [...]}, ...]
+// The tools in the order varnosk_press() numbers them, by the names of their tables:
+// [{"name": "gps", "operands": ["LAT1", ...], "results": ["distance_m", ...]}, ...]
 EMSCRIPTEN_KEEPALIVE const char* varnosk_tools() {
     try {
         answer = toolsAnswer();
