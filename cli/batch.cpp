@@ -7,7 +7,6 @@
 #include "batch_fields.h"
 #include "degrees_minutes_seconds.h"
 #include "line_reader.h"
-#include "numeric/number_text.h"
 #include "operand_list.h"
 #include "tools/front_end.h"
 
@@ -22,15 +21,8 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 // A number, or a coordinate in degrees, minutes and seconds.
 bool isNumber(std::string_view text, char decimalSeparator) {
-    if (looksLikeDegreesMinutesSeconds(text, decimalSeparator)) {
-        return true;
-    }
-    try {
-        textToFloat(text, decimalSeparator);
-        return true;
-    } catch (const EConvertError&) {
-        return false;
-    }
+    return looksLikeDegreesMinutesSeconds(text, decimalSeparator) ||
+           readsAsNumber(text, decimalSeparator);
 }
 
 // A separated line of names, such as "lat1,lon1,lat2,lon2": no field is a number and some field

@@ -131,6 +131,15 @@ void checkOperandCount(const ToolCommand& command, std::span<const std::string_v
 
 }  // namespace
 
+bool readsAsNumber(std::string_view text, char decimalSeparator) {
+    try {
+        textToFloat(text, decimalSeparator);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
 ResultTexts runToolCommand(const ToolCommand& command,
                            std::span<const std::string_view> operandTexts, char decimalSeparator) {
     return runToolCommand(command, operandTexts, OperandReading{decimalSeparator});

@@ -79,6 +79,10 @@ struct ToolCommand {
     void (*recordConstants)(StepTrace& trace);
 };
 
+// Whether the entry rule reads `text` as a number, before it is stored (a number beyond the
+// double range is one).
+bool readsAsNumber(std::string_view text, char decimalSeparator);
+
 // The step itself. `operandTexts` holds one text an operand, in reading order. Throws the core's
 // exceptions at the step that fails. A front end that passes another count has a fault of its
 // own and gets std::invalid_argument, no Exception: its event guard catches it like anything
