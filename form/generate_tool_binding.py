@@ -13,7 +13,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
-from read_form import FormError, read_binding, read_form  # noqa: E402
+from read_form import read_binding, read_form, run_generator  # noqa: E402
 
 
 def names(values):
@@ -51,17 +51,5 @@ def generate(ui_path, binding_path, output_path):
         out.write("\n".join(lines))
 
 
-def main(argv):
-    if len(argv) != 4:
-        print(__doc__.split("\n\n")[1], file=sys.stderr)
-        return 2
-    try:
-        generate(argv[1], argv[2], argv[3])
-    except (FormError, OSError, ValueError) as error:
-        print(f"generate_tool_binding.py: {error}", file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_generator(generate, sys.argv, __doc__))

@@ -18,6 +18,7 @@ binds a component twice, raises FormError with the reason.
 """
 
 import os
+import sys
 import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 
@@ -158,3 +159,20 @@ def read_binding(binding_path, form):
             used.update(names)
             bindings.append(binding)
     return bindings
+
+
+def run_generator(generate, argv, doc):
+    """The main of a generator that takes the form's path and then other paths: `generate` with
+    all of them, once the count matches the usage line (the second paragraph of `doc`). A form
+    or a binding it cannot use ends it with the reason, after the form's path; exit code 1, and 2
+    for a wrong count."""
+    usage = doc.split("\n\n")[1]
+    if len(argv) != len(usage.split()) - 1:
+        print(usage, file=sys.stderr)
+        return 2
+    try:
+        generate(*argv[1:])
+    except (FormError, ElementTree.ParseError, OSError, AttributeError, ValueError) as error:
+        print(f"{argv[1]}: {error}", file=sys.stderr)
+        return 1
+    return 0
