@@ -73,11 +73,15 @@ double readOperand(Steps& steps, std::string_view name, std::string_view text,
     }
 }
 
-// Every operand of `table`, read and stored in reading order under the section "operand".
+// Every operand of `table`, read and stored in reading order under the section "operand". The
+// computation that takes them names their count; a table of another count is a fault of ours.
 template <std::size_t count, class Steps>
 std::array<double, count> readOperands(const ToolTable& table,
                                        std::span<const std::string_view> texts,
                                        const OperandReading& reading, Steps& steps) {
+    if (table.operands.size() != count) {
+        throw std::logic_error(std::string(table.name) + "'s table and computation differ");
+    }
     steps.section("operand");
     std::array<double, count> values;
     for (std::size_t k = 0; k < count; ++k) {
