@@ -100,6 +100,19 @@ void appendSteps(JsonWriter& json, std::string_view key, const StepTrace& trace)
     json.endArray();
 }
 
+// "key":{...}: a member for each k below `count`, named nameOf(k), its value written by
+// appendValue(k).
+template <typename NameOf, typename AppendValue>
+void appendMembers(JsonWriter& json, std::string_view key, std::size_t count, NameOf nameOf,
+                   AppendValue appendValue) {
+    json.key(key).beginObject();
+    for (std::size_t k = 0; k < count; ++k) {
+        json.key(nameOf(k));
+        appendValue(k);
+    }
+    json.endObject();
+}
+
 void appendOperands(JsonWriter& json, const JsonCase& c) {
     const std::span<const OperandRow> rows = c.tool.table.operands;
     if (c.operands.size() != rows.size()) {
@@ -107,22 +120,16 @@ void appendOperands(JsonWriter& json, const JsonCase& c) {
         json.key("operand_values").null();
         return;
     }
-    json.key("operands").beginObject();
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        json.key(rows[k].usageName);
-        appendText(json, c.operands[k]);
-    }
-    json.endObject();
-    json.key("operand_values").beginObject();
-    for (const OperandRow& row : rows) {
-        json.key(row.usageName);
-        if (const std::optional<double> value = operandValue(c.trace, row.usageName)) {
+    const auto nameOf = [rows](std::size_t k) { return rows[k].usageName; };
+    appendMembers(json, "operands", rows.size(), nameOf,
+                  [&](std::size_t k) { appendText(json, c.operands[k]); });
+    appendMembers(json, "operand_values", rows.size(), nameOf, [&](std::size_t k) {
+        if (const std::optional<double> value = operandValue(c.trace, rows[k].usageName)) {
             appendNumber(json, *value);
         } else {
             json.null();
         }
-    }
-    json.endObject();
+    });
 }
 
 void appendResults(JsonWriter& json, const JsonCase& c) {
@@ -131,18 +138,13 @@ void appendResults(JsonWriter& json, const JsonCase& c) {
         json.key("result_values").null();
         return;
     }
+    const ResultTexts& results = *c.results;
     const std::span<const ResultRow> rows = c.tool.table.results;
-    json.key("results").beginObject();
-    for (std::size_t k = 0; k < c.results->size(); ++k) {
-        json.key(rows[k].name).string((*c.results)[k]);
-    }
-    json.endObject();
-    json.key("result_values").beginObject();
-    for (std::size_t k = 0; k < c.results->size(); ++k) {
-        json.key(rows[k].name);
-        appendNumber(json, c.results->value(k));
-    }
-    json.endObject();
+    const auto nameOf = [rows](std::size_t k) { return rows[k].name; };
+    appendMembers(json, "results", results.size(), nameOf,
+                  [&](std::size_t k) { json.string(results[k]); });
+    appendMembers(json, "result_values", results.size(), nameOf,
+                  [&](std::size_t k) { appendNumber(json, results.value(k)); });
 }
 
 }  // namespace
