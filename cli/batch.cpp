@@ -7,7 +7,6 @@
 #include "batch_fields.h"
 #include "degrees_minutes_seconds.h"
 #include "line_reader.h"
-#include "numeric/number_text.h"
 #include "operand_list.h"
 #include "tools/front_end.h"
 
@@ -22,15 +21,8 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 // A number, or a coordinate in degrees, minutes and seconds.
 bool isNumber(std::string_view text, char decimalSeparator) {
-    if (looksLikeDegreesMinutesSeconds(text, decimalSeparator)) {
-        return true;
-    }
-    try {
-        textToFloat(text, decimalSeparator);
-        return true;
-    } catch (const EConvertError&) {
-        return false;
-    }
+    return looksLikeDegreesMinutesSeconds(text, decimalSeparator) ||
+           readsAsNumber(text, decimalSeparator);
 }
 
 // A separated line of names, such as "lat1,lon1,lat2,lon2": no field is a number and some field
@@ -122,11 +114,11 @@ class BatchRun {
     void appendHeader() {
         const char fieldSeparator = fieldSeparatorOf(format_);
         bool first = true;
-        for (std::string_view column : tool_.results) {
+        for (const ResultRow& column : tool_.table.results) {
             if (!first) {
                 out_ += fieldSeparator;
             }
-            appendField(out_, column, fieldSeparator);
+            appendField(out_, column.name, fieldSeparator);
             first = false;
         }
     }
@@ -134,9 +126,9 @@ class BatchRun {
     void compute(std::string_view text) {
         const Fields fields = splitFields(text, separator_, unquoted_);
         format_ = fields.format;
-        if (fields.count != tool_.operands.size()) {
+        if (fields.count != tool_.table.operands.size()) {
             // Named, because a decimal comma under a "." locale splits a line there.
-            fail("expected " + std::to_string(tool_.operands.size()) + kindOfFields(format_) +
+            fail("expected " + std::to_string(tool_.table.operands.size()) + kindOfFields(format_) +
                  operandList(tool_) + "), found " + std::to_string(fields.count));
             return;
         }

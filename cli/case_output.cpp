@@ -2,7 +2,7 @@
 
 #include "degrees_minutes_seconds.h"
 #include "json_lines.h"
-#include "numeric/exceptions.h"
+#include "tools/front_end.h"
 #include "trace_lines.h"
 
 namespace varnosk::cli {

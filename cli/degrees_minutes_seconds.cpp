@@ -7,8 +7,8 @@
 
 #include "nearest_double.h"
 #include "numeric/big_unsigned.h"
-#include "numeric/exceptions.h"
 #include "system_text.h"
+#include "tools/front_end.h"
 
 namespace varnosk::cli {
 

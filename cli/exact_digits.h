@@ -3,7 +3,8 @@
 // C's printf gives with "%.17g" for a double and "%.21Lg" for an extended value, from the exact
 // binary value rounded once to that many significant digits (ties to even). The C library's own
 // printf is not used, since MinGW's and emscripten's do not all round exactly, nor know the
-// extended format where long double is another.
+// extended format where long double is another. Extended values come as their bits
+// (numeric/extended_bits.h), as the trace keeps them, never as the arithmetic's type.
 
 #include <cstdint>
 #include <string>

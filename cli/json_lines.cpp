@@ -1,79 +1,43 @@
 #include "json_lines.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "exact_digits.h"
 #include "system_text.h"
+#include "tools/json_writer.h"
 
 namespace varnosk::cli {
 
 namespace {
 
-// Printable ASCII without a quote or backslash: what names and digits are, as they stand.
-bool plain(std::string_view text) {
+bool ascii(std::string_view text) {
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+        if (static_cast<unsigned char>(c) >= 0x80) {
             return false;
         }
     }
     return true;
 }
 
-void appendString(std::string& out, std::string_view text) {
-    out += '"';
-    if (plain(text)) {
-        out.append(text);
-        out += '"';
-        return;
+// Text as the system gave it, in UTF-8 as JSON must be.
+void appendText(JsonWriter& json, std::string_view text) {
+    if (ascii(text)) {
+        json.string(text);
+    } else {
+        json.string(utf8Of(text));
     }
-    for (const char c : utf8Of(text)) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04X",
-                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
 }
 
 // JSON has no NaN and no infinity: those are null, and the text beside says which it was. A
 // negative zero is written -0.0, since many readers take -0 for the integer 0.
-void appendNumber(std::string& out, double value) {
+void appendNumber(JsonWriter& json, double value) {
     if (!std::isfinite(value)) {
-        out += "null";
+        json.null();
     } else if (value == 0 && std::signbit(value)) {
-        out += "-0.0";
+        json.number("-0.0");
     } else {
-        out += generalDigits(value);
+        json.number(generalDigits(value));
     }
-}
-
-void appendKey(std::string& out, std::string_view key) {
-    appendString(out, key);
-    out += ':';
 }
 
 // The double an operand was stored as, from the trace; none when it was not reached.
@@ -86,175 +50,145 @@ std::optional<double> operandValue(const StepTrace& trace, std::string_view name
     return std::nullopt;
 }
 
-void appendStep(std::string& out, const Step& step) {
-    out += '{';
-    appendKey(out, "section");
-    appendString(out, step.section);
-    out += ',';
-    appendKey(out, "name");
-    appendString(out, step.name);
-    out += ',';
-    appendKey(out, "kind");
+void appendStep(JsonWriter& json, const Step& step) {
+    json.beginObject();
+    json.key("section").string(step.section);
+    json.key("name").string(step.name);
+    json.key("kind");
     switch (step.kind) {
         case StepKind::text:
-            out += "\"text\",";
-            appendKey(out, "text");
-            appendString(out, step.text);
+            json.string("text");
+            json.key("text");
+            appendText(json, step.text);
             break;
         case StepKind::doubleValue:
-            out += "\"double\",";
-            appendKey(out, "value");
-            appendNumber(out, step.number);
-            out += ',';
-            appendKey(out, "bits");
-            appendString(out, bitsText(step.number));
+            json.string("double");
+            json.key("value");
+            appendNumber(json, step.number);
+            json.key("bits").string(bitsText(step.number));
             break;
         case StepKind::extendedValue:
             // As a string: a JSON number would be read as a double, and lose its last bits.
-            out += "\"extended\",";
-            appendKey(out, "value");
-            appendString(out, generalDigits(step.bits));
-            out += ',';
-            appendKey(out, "bits");
-            appendString(out, bitsText(step.bits));
+            json.string("extended");
+            json.key("value").string(generalDigits(step.bits));
+            json.key("bits").string(bitsText(step.bits));
             break;
         case StepKind::condition:
-            out += "\"condition\",";
-            appendKey(out, "holds");
-            out += step.holds ? "true" : "false";
+            json.string("condition");
+            json.key("holds").boolean(step.holds);
             break;
         case StepKind::domainError:
-            out += "\"domain error\",";
-            appendKey(out, "message");
-            appendString(out, step.text);
+            json.string("domain error");
+            json.key("message");
+            appendText(json, step.text);
             break;
         case StepKind::fault:
-            out += "\"fault\",";
-            appendKey(out, "class");
-            appendString(out, step.faultClass);
-            out += ',';
-            appendKey(out, "message");
-            appendString(out, step.text);
+            json.string("fault");
+            json.key("class").string(step.faultClass);
+            json.key("message");
+            appendText(json, step.text);
             break;
     }
-    out += '}';
+    json.endObject();
 }
 
-void appendSteps(std::string& out, std::string_view key, const StepTrace& trace) {
-    out += ',';
-    appendKey(out, key);
-    out += '[';
-    bool first = true;
+void appendSteps(JsonWriter& json, std::string_view key, const StepTrace& trace) {
+    json.key(key).beginArray();
     for (const Step& step : trace.steps()) {
-        if (!first) {
-            out += ',';
-        }
-        appendStep(out, step);
-        first = false;
+        appendStep(json, step);
     }
-    out += ']';
+    json.endArray();
+}
+
+// "key":{...}: a member for each k below `count`, named nameOf(k), its value written by
+// appendValue(k).
+template <typename NameOf, typename AppendValue>
+void appendMembers(JsonWriter& json, std::string_view key, std::size_t count, NameOf nameOf,
+                   AppendValue appendValue) {
+    json.key(key).beginObject();
+    for (std::size_t k = 0; k < count; ++k) {
+        json.key(nameOf(k));
+        appendValue(k);
+    }
+    json.endObject();
+}
+
+void appendOperands(JsonWriter& json, const JsonCase& c) {
+    const std::span<const OperandRow> rows = c.tool.table.operands;
+    if (c.operands.size() != rows.size()) {
+        json.key("operands").null();
+        json.key("operand_values").null();
+        return;
+    }
+    const auto nameOf = [rows](std::size_t k) { return rows[k].usageName; };
+    appendMembers(json, "operands", rows.size(), nameOf,
+                  [&](std::size_t k) { appendText(json, c.operands[k]); });
+    appendMembers(json, "operand_values", rows.size(), nameOf, [&](std::size_t k) {
+        if (const std::optional<double> value = operandValue(c.trace, rows[k].usageName)) {
+            appendNumber(json, *value);
+        } else {
+            json.null();
+        }
+    });
+}
+
+void appendResults(JsonWriter& json, const JsonCase& c) {
+    if (!c.results) {
+        json.key("results").null();
+        json.key("result_values").null();
+        return;
+    }
+    const ResultTexts& results = *c.results;
+    const std::span<const ResultRow> rows = c.tool.table.results;
+    const auto nameOf = [rows](std::size_t k) { return rows[k].name; };
+    appendMembers(json, "results", results.size(), nameOf,
+                  [&](std::size_t k) { json.string(results[k]); });
+    appendMembers(json, "result_values", results.size(), nameOf,
+                  [&](std::size_t k) { appendNumber(json, results.value(k)); });
 }
 
 }  // namespace
 
 void appendJsonCase(std::string& out, const JsonCase& c) {
-    out += '{';
+    JsonWriter json(out);
+    json.beginObject();
     if (c.line) {
-        appendKey(out, "line");
-        out += std::to_string(*c.line);
-        out += ',';
+        json.key("line").number(std::to_string(*c.line));
     }
-    appendKey(out, "tool");
-    appendString(out, c.tool.name);
+    json.key("tool").string(c.tool.table.name);
+    appendOperands(json, c);
+    appendResults(json, c);
 
-    out += ',';
-    appendKey(out, "operands");
-    if (c.operands.size() == c.tool.operands.size()) {
-        out += '{';
-        for (std::size_t k = 0; k < c.operands.size(); ++k) {
-            out += k > 0 ? "," : "";
-            appendKey(out, c.tool.operands[k]);
-            appendString(out, c.operands[k]);
-        }
-        out += "},";
-        appendKey(out, "operand_values");
-        out += '{';
-        for (std::size_t k = 0; k < c.operands.size(); ++k) {
-            out += k > 0 ? "," : "";
-            appendKey(out, c.tool.operands[k]);
-            const std::optional<double> value = operandValue(c.trace, c.tool.operands[k]);
-            if (value) {
-                appendNumber(out, *value);
-            } else {
-                out += "null";
-            }
-        }
-        out += '}';
-    } else {
-        out += "null,";
-        appendKey(out, "operand_values");
-        out += "null";
-    }
-
-    out += ',';
-    appendKey(out, "results");
-    if (c.results) {
-        out += '{';
-        for (std::size_t k = 0; k < c.results->size(); ++k) {
-            out += k > 0 ? "," : "";
-            appendKey(out, c.tool.results[k]);
-            appendString(out, (*c.results)[k]);
-        }
-        out += "},";
-        appendKey(out, "result_values");
-        out += '{';
-        for (std::size_t k = 0; k < c.results->size(); ++k) {
-            out += k > 0 ? "," : "";
-            appendKey(out, c.tool.results[k]);
-            appendNumber(out, c.results->value(k));
-        }
-        out += '}';
-    } else {
-        out += "null,";
-        appendKey(out, "result_values");
-        out += "null";
-    }
-
-    out += ',';
-    appendKey(out, "domain_errors");
-    out += '[';
-    bool first = true;
+    json.key("domain_errors").beginArray();
     for (const Step& step : c.trace.steps()) {
         if (step.kind == StepKind::domainError) {
-            out += first ? "" : ",";
-            appendString(out, step.text);
-            first = false;
+            appendText(json, step.text);
         }
     }
-    out += "],";
+    json.endArray();
 
-    appendKey(out, "error");
+    json.key("error");
     if (c.errorMessage) {
-        out += '{';
-        appendKey(out, "class");
+        json.beginObject();
+        json.key("class");
         if (c.errorClass) {
-            appendString(out, *c.errorClass);
+            json.string(*c.errorClass);
         } else {
-            out += "null";
+            json.null();
         }
-        out += ',';
-        appendKey(out, "message");
-        appendString(out, *c.errorMessage);
-        out += '}';
+        json.key("message");
+        appendText(json, *c.errorMessage);
+        json.endObject();
     } else {
-        out += "null";
+        json.null();
     }
 
     if (c.constants) {
-        appendSteps(out, "constants", *c.constants);
-        appendSteps(out, "steps", c.trace);
+        appendSteps(json, "constants", *c.constants);
+        appendSteps(json, "steps", c.trace);
     }
-    out += "}\n";
+    json.endObject();
+    out += '\n';
 }
 
 }  // namespace varnosk::cli

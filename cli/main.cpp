@@ -36,11 +36,11 @@ void print(std::FILE* stream, const std::string& text) {
 std::string usage() {
     std::string text = "Usage:\n";
     for (const ToolCommand& tool : varnosk::toolCommands()) {
-        text += "  varnosk-calc [--trace] [--json] " + std::string(tool.name) + ' ' +
+        text += "  varnosk-calc [--trace] [--json] " + std::string(tool.table.name) + ' ' +
                 varnosk::cli::operandList(tool) + '\n';
     }
     for (const ToolCommand& tool : varnosk::toolCommands()) {
-        text += "  varnosk-calc [--trace] [--json] " + std::string(tool.name) + " < FILE\n";
+        text += "  varnosk-calc [--trace] [--json] " + std::string(tool.table.name) + " < FILE\n";
     }
     text +=
         "  varnosk-calc --help | --version\n"
@@ -157,9 +157,9 @@ int run(int argc, char** argv) {
             varnosk::cli::runBatch(*tool, stdin, stdout, stderr, separator, interactive, options);
         return ok ? 0 : exitFailure;
     }
-    if (operands.size() != tool->operands.size()) {
-        return usageError(std::string(tool->name) + " expects " +
-                          std::to_string(tool->operands.size()) + " operands (" +
+    if (operands.size() != tool->table.operands.size()) {
+        return usageError(std::string(tool->table.name) + " expects " +
+                          std::to_string(tool->table.operands.size()) + " operands (" +
                           varnosk::cli::operandList(*tool) + "), got " +
                           std::to_string(operands.size()));
     }

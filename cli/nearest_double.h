@@ -1,6 +1,7 @@
 #pragma once
 // An exact quotient rounded once to a double: what a value read in a form beyond the entry rule
-// (degrees, minutes and seconds) is stored as.
+// (degrees, minutes and seconds) is stored as. Its numbers are the core's exact whole numbers
+// (numeric/big_unsigned.h); no extended arithmetic takes part.
 
 #include "numeric/big_unsigned.h"
 

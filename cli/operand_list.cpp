@@ -4,11 +4,11 @@ namespace varnosk::cli {
 
 std::string operandList(const ToolCommand& tool) {
     std::string list;
-    for (std::string_view operand : tool.operands) {
+    for (const OperandRow& operand : tool.table.operands) {
         if (!list.empty()) {
             list += ' ';
         }
-        list += operand;
+        list += operand.usageName;
     }
     return list;
 }

@@ -14,18 +14,20 @@ namespace varnosk {
 
 namespace {
 
-// The window's GPS command after its fields are read: the computations take longitude first,
-// and both finish before either result is shown.
+// The window's commands after their fields are read: both results are computed before either is
+// shown.
 GpsResult computeGps(double lat1, double lon1, double lat2, double lon2) {
-    const double distance = CalcDistance(lon1, lat1, lon2, lat2);
-    const double bearing = CalcBearing(lon1, lat1, lon2, lat2);
-    return {distance, bearing};
+    NoSteps steps;
+    const GpsSolution solution = gpsSteps(lat1, lon1, lat2, lon2, steps);
+    return {solution.distance, solution.bearing};
 }
 
 TriangleResult computeTriangle(double a, double b, double angleA) {
     const TriangleSolution solution = SolveTriangle(a, b, angleA);
     return {solution.c, solution.angleB, solution.angleC};
 }
+
+static_assert(formattedNumberCapacity == floatTextCapacity);
 
 std::string owned(std::string_view text) {
     return std::string(text);
@@ -69,17 +71,6 @@ double parseNumber(std::string_view text, char decimalSeparator) {
 std::string formatNumber(double value, char decimalSeparator) {
     const ProgramFloatingPointScope environment;
     return floatToText(value, decimalSeparator);
-}
-
-DomainErrorCallback setDomainErrorCallback(DomainErrorCallback callback) {
-    return setDomainErrorHook(std::move(callback));
-}
-
-ScopedDomainErrorCallback::ScopedDomainErrorCallback(DomainErrorCallback callback)
-    : previous_(setDomainErrorHook(std::move(callback))) {}
-
-ScopedDomainErrorCallback::~ScopedDomainErrorCallback() {
-    setDomainErrorHook(std::move(previous_));
 }
 
 Batch::Batch() {

@@ -1,5 +1,7 @@
 #include "domain_error_hook.h"
 
+#include <utility>
+
 namespace varnosk {
 
 namespace {
@@ -19,6 +21,22 @@ void reportDomainError(const char* functionName) {
     if (const DomainErrorHook& hook = domainErrorHook()) {
         hook(std::string(functionName) + ": DOMAIN error");
     }
+}
+
+ScopedDomainErrorHook::ScopedDomainErrorHook(DomainErrorHook hook, EarlierHook earlier) {
+    if (earlier == EarlierHook::passedOn) {
+        hook = [this, own = std::move(hook)](const std::string& text) {
+            own(text);
+            if (previous_) {
+                previous_(text);
+            }
+        };
+    }
+    previous_ = setDomainErrorHook(std::move(hook));
+}
+
+ScopedDomainErrorHook::~ScopedDomainErrorHook() {
+    setDomainErrorHook(std::move(previous_));
 }
 
 }  // namespace varnosk

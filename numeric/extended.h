@@ -44,7 +44,6 @@ static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double at e
 
 namespace varnosk {
 
-inline constexpr extended largestExtended = extendedFromBits({0x7FFE, ~std::uint64_t{0}});
 inline constexpr extended extendedInfinity = extendedFromBits({0x7FFF, extendedIntegerBit});
 // A quiet NaN with its sign bit clear.
 inline constexpr extended extendedQuietNaN =

@@ -35,6 +35,7 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 [ "$(field "$dev" Version)" = "$version" ] || fail "version $(field "$dev" Version)"
 [ "$(field "$dev" Section)" = libdevel ] || fail "section $(field "$dev" Section)"
 has_files "$dev" usr/include/varnosk/varnosk.h usr/include/varnosk/exceptions.h \
+    usr/include/varnosk/domain_error_hook.h \
     "usr/lib/$multiarch/libvarnosk.a" "usr/lib/$multiarch/pkgconfig/varnosk.pc" \
     "usr/lib/$multiarch/cmake/Varnosk/VarnoskConfig.cmake" \
     usr/share/doc/libvarnosk-dev/copyright usr/share/doc/libvarnosk-dev/changelog.Debian.gz

@@ -8,12 +8,17 @@ component has its name, its kind (label, edit, button or image), its bounds in p
 pixels per inch, its text, the picture it shows (the base name of the file, for an image) and
 the field it names (for a label with a buddy).
 
+read_binding(path, form) gives the tools' binding to the form (resources/Unit1.binding): for
+each tool, by its name, the button that runs it and the fields of its operands and results.
+
 Anything that a generated window could not show as described (an unknown widget class, a
 component without a position, two components of one name, a tab order that leaves out a field or
-a button or names something else) raises FormError with the reason.
+a button or names something else), and a binding that names what is no button or no field of the form or
+binds a component twice, raises FormError with the reason.
 """
 
 import os
+import sys
 import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 
@@ -45,6 +50,14 @@ class Form:
 
     def component(self, name):
         return next(c for c in self.components if c.name == name)
+
+
+@dataclass
+class ToolBinding:
+    tool: str
+    button: str
+    operand_fields: list
+    result_fields: list
 
 
 def prop(widget, name):
@@ -119,3 +132,47 @@ def read_form(ui_path):
             raise FormError(f"{component.name} names {component.buddy}, which is no field")
     return Form(form.get("name"), text_of(form, "windowTitle"), bounds(form), components,
                 tab_order)
+
+
+def read_binding(binding_path, form):
+    kinds = {c.name: c.kind for c in form.components}
+    bindings = []
+    used = set()
+    with open(binding_path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            words = line.split("#", 1)[0].split()
+            if not words:
+                continue
+            where = f"{os.path.basename(binding_path)}:{number}"
+            if len(words) < 3 or words.count("->") != 1 or words.index("->") < 2:
+                raise FormError(f"{where}: expected TOOL BUTTON FIELD... -> FIELD...")
+            arrow = words.index("->")
+            binding = ToolBinding(words[0], words[1], words[2:arrow], words[arrow + 1:])
+            if kinds.get(binding.button) != "button":
+                raise FormError(f"{where}: {binding.button} is no button of the form")
+            for name in binding.operand_fields + binding.result_fields:
+                if kinds.get(name) != "edit":
+                    raise FormError(f"{where}: {name} is no field of the form")
+            names = [binding.tool, binding.button] + binding.operand_fields + binding.result_fields
+            if any(name in used for name in names) or len(set(names)) != len(names):
+                raise FormError(f"{where}: a tool or a component bound twice")
+            used.update(names)
+            bindings.append(binding)
+    return bindings
+
+
+def run_generator(generate, argv, doc):
+    """The main of a generator that takes the form's path and then other paths: `generate` with
+    all of them, once the count matches the usage line (the second paragraph of `doc`). A form
+    or a binding it cannot use ends it with the reason, after the form's path; exit code 1, and 2
+    for a wrong count."""
+    usage = doc.split("\n\n")[1]
+    if len(argv) != len(usage.split()) - 1:
+        print(usage, file=sys.stderr)
+        return 2
+    try:
+        generate(*argv[1:])
+    except (FormError, ElementTree.ParseError, OSError, AttributeError, ValueError) as error:
+        print(f"{argv[1]}: {error}", file=sys.stderr)
+        return 1
+    return 0

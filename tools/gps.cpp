@@ -22,6 +22,7 @@ double sineOfHalf(double angle) {
 template <class Steps>
 double distance(double lon1, double lat1, double lon2, double lat2, Steps& steps) {
     VARNOSK_EXPECT_PROGRAM_FLOATING_POINT();
+    steps.section("CalcDistance");
     const double phi1 = steps.step("phi1").record(radiansOfDistance(lat1));
     const double phi2 = steps.step("phi2").record(radiansOfDistance(lat2));
     // The latitudes are converted one by one and their radians subtracted; the longitudes are
@@ -48,6 +49,7 @@ double distance(double lon1, double lat1, double lon2, double lat2, Steps& steps
 template <class Steps>
 double bearing(double lon1, double lat1, double lon2, double lat2, Steps& steps) {
     VARNOSK_EXPECT_PROGRAM_FLOATING_POINT();
+    steps.section("CalcBearing");
     const double meanLatitude =
         steps.step("meanLatitude").record(store((static_cast<extended>(lat1) + lat2) * 0.5));
     const extended latitudeDifference =
@@ -93,15 +95,16 @@ double CalcBearing(double lon1, double lat1, double lon2, double lat2) {
     return bearing(lon1, lat1, lon2, lat2, steps);
 }
 
-double CalcDistance(double lon1, double lat1, double lon2, double lat2, StepTrace& trace) {
-    trace.section("CalcDistance");
-    return distance(lon1, lat1, lon2, lat2, trace);
+// The computations take longitude first; the tools' operands are latitude first.
+template <class Steps>
+GpsSolution gpsSteps(double lat1, double lon1, double lat2, double lon2, Steps& steps) {
+    const double distanceMetres = distance(lon1, lat1, lon2, lat2, steps);
+    const double bearingDegrees = bearing(lon1, lat1, lon2, lat2, steps);
+    return {distanceMetres, bearingDegrees};
 }
 
-double CalcBearing(double lon1, double lat1, double lon2, double lat2, StepTrace& trace) {
-    trace.section("CalcBearing");
-    return bearing(lon1, lat1, lon2, lat2, trace);
-}
+template GpsSolution gpsSteps(double, double, double, double, NoSteps&);
+template GpsSolution gpsSteps(double, double, double, double, StepTrace&);
 
 void recordGpsConstants(StepTrace& trace) {
     trace.section("constant");

@@ -23,21 +23,26 @@ double CalcDistance(double lon1, double lat1, double lon2, double lat2);
 // and EInvalidOp when the mean latitude is too large for its cosine.
 double CalcBearing(double lon1, double lat1, double lon2, double lat2);
 
-// The same computations with each step recorded in `trace`, under the section of the function's
-// name. The steps of the distance: phi1, phi2, deltaPhi, deltaLambda, a, b, cosPhi1, cosPhi2, p,
-// pb, pbb, h, s, arcsine, distance. Of the bearing: meanLatitude, latitudeDifference, the test
+// Both computations on points given latitude first, as every public entry point takes them,
+// over a recorder (step_trace.h): the distance and then the bearing, both computed before either
+// is shown. Each computation is written once in gps.cpp, as a template over the recorder that
+// CalcDistance and CalcBearing call with NoSteps; this is instantiated there for NoSteps and for
+// StepTrace, which records each step under the section of the function's name.
+// The steps of the distance: phi1, phi2, deltaPhi, deltaLambda, a, b, cosPhi1, cosPhi2, p, pb,
+// pbb, h, s, arcsine, distance. Of the bearing: meanLatitude, latitudeDifference, the test
 // "latitudeDifference = 0"; then either theta (90), or meanLatitudeRadians, cosMeanLatitude,
 // longitudeDifference, scaledLongitudeDifference, q, arctangent, theta; then "lat1 > lat2" and
 // "theta + 180", "theta < 0" and "360 + theta", each turn only when its test holds.
-double CalcDistance(double lon1, double lat1, double lon2, double lat2, StepTrace& trace);
-double CalcBearing(double lon1, double lat1, double lon2, double lat2, StepTrace& trace);
+struct GpsSolution {
+    double distance;
+    double bearing;
+};
 
-inline double CalcDistance(double lon1, double lat1, double lon2, double lat2, NoSteps&) {
-    return CalcDistance(lon1, lat1, lon2, lat2);
-}
-inline double CalcBearing(double lon1, double lat1, double lon2, double lat2, NoSteps&) {
-    return CalcBearing(lon1, lat1, lon2, lat2);
-}
+template <class Steps>
+GpsSolution gpsSteps(double lat1, double lon1, double lat2, double lon2, Steps& steps);
+
+extern template GpsSolution gpsSteps(double, double, double, double, NoSteps&);
+extern template GpsSolution gpsSteps(double, double, double, double, StepTrace&);
 
 // The constants both use: earthRadius, piOfDistance, piOfConversion, oneOver180,
 // oneOverPiOfDistance.

@@ -1,9 +1,9 @@
 #include "tool_command.h"
 
 #include <stdexcept>
-#include <utility>
 
 #include "gps.h"
+#include "numeric/domain_error_hook.h"
 #include "numeric/math_functions.h"
 #include "numeric/number_text.h"
 #include "triangle.h"
@@ -28,35 +28,6 @@ void ResultTexts::appendTo(std::string& out, char fieldSeparator) const {
 }
 
 namespace {
-
-// The form's components that the tools are bound to, by their names in the form description
-// (resources/Unit1.ui).
-constexpr std::string_view gpsButton = "Button1";
-constexpr std::string_view startLatitudeField = "Edit1";
-constexpr std::string_view startLongitudeField = "Edit2";
-constexpr std::string_view endLatitudeField = "Edit11";
-constexpr std::string_view endLongitudeField = "Edit12";
-constexpr std::string_view distanceField = "Edit3";
-constexpr std::string_view bearingField = "Edit4";
-
-constexpr std::string_view triangleButton = "Button2";
-constexpr std::string_view sideAField = "Edit5";
-constexpr std::string_view sideBField = "Edit6";
-constexpr std::string_view angleAField = "Edit7";
-constexpr std::string_view sideCField = "Edit8";
-constexpr std::string_view angleBField = "Edit9";
-constexpr std::string_view angleCField = "Edit10";
-
-constexpr std::array<std::string_view, 4> gpsOperands{"LAT1", "LON1", "LAT2", "LON2"};
-constexpr std::array<std::string_view, 2> gpsResults{"distance_m", "bearing_deg"};
-constexpr std::array gpsOperandFields{startLatitudeField, startLongitudeField, endLatitudeField,
-                                      endLongitudeField};
-constexpr std::array gpsResultFields{distanceField, bearingField};
-
-constexpr std::array<std::string_view, 3> triangleOperands{"A", "B", "ANGLE"};
-constexpr std::array<std::string_view, 3> triangleResults{"c", "angle_B", "angle_C"};
-constexpr std::array triangleOperandFields{sideAField, sideBField, angleAField};
-constexpr std::array triangleResultFields{sideCField, angleBField, angleCField};
 
 // A text that the entry rule has just rejected, read in one of the other forms that `reading`
 // knows. Called from the handler: for a text in none of them the entry rule's EConvertError goes
@@ -102,39 +73,40 @@ double readOperand(Steps& steps, std::string_view name, std::string_view text,
     }
 }
 
-// Operands in the window's reading order: start latitude, start longitude, end latitude, end
-// longitude. The computations take longitude first.
+// Every operand of `table`, read and stored in reading order under the section "operand". The
+// computation that takes them names their count; a table of another count is a fault of ours.
+template <std::size_t count, class Steps>
+std::array<double, count> readOperands(const ToolTable& table,
+                                       std::span<const std::string_view> texts,
+                                       const OperandReading& reading, Steps& steps) {
+    if (table.operands.size() != count) {
+        throw std::logic_error(std::string(table.name) + "'s table and computation differ");
+    }
+    steps.section("operand");
+    std::array<double, count> values;
+    for (std::size_t k = 0; k < count; ++k) {
+        const OperandRow& operand = table.operands[k];
+        values[k] = readOperand(steps, operand.usageName, texts[k], reading, operand.kind);
+    }
+    return values;
+}
+
 template <class Steps>
 ResultTexts runGps(std::span<const std::string_view> texts, const OperandReading& reading,
                    Steps& steps) {
-    steps.section("operand");
-    const double lat1 =
-        readOperand(steps, gpsOperands[0], texts[0], reading, OperandKind::latitude);
-    const double lon1 =
-        readOperand(steps, gpsOperands[1], texts[1], reading, OperandKind::longitude);
-    const double lat2 =
-        readOperand(steps, gpsOperands[2], texts[2], reading, OperandKind::latitude);
-    const double lon2 =
-        readOperand(steps, gpsOperands[3], texts[3], reading, OperandKind::longitude);
-    const double distance = CalcDistance(lon1, lat1, lon2, lat2, steps);
-    const double bearing = CalcBearing(lon1, lat1, lon2, lat2, steps);
+    const auto [lat1, lon1, lat2, lon2] = readOperands<4>(gpsTable(), texts, reading, steps);
+    const GpsSolution solution = gpsSteps(lat1, lon1, lat2, lon2, steps);
     ResultTexts results;
-    results.append(distance, reading.decimalSeparator);
-    results.append(bearing, reading.decimalSeparator);
+    results.append(solution.distance, reading.decimalSeparator);
+    results.append(solution.bearing, reading.decimalSeparator);
     return results;
 }
 
 template <class Steps>
 ResultTexts runTriangle(std::span<const std::string_view> texts, const OperandReading& reading,
                         Steps& steps) {
-    steps.section("operand");
-    const double a =
-        readOperand(steps, triangleOperands[0], texts[0], reading, OperandKind::length);
-    const double b =
-        readOperand(steps, triangleOperands[1], texts[1], reading, OperandKind::length);
-    const double angleA =
-        readOperand(steps, triangleOperands[2], texts[2], reading, OperandKind::angle);
-    const TriangleSolution solution = SolveTriangle(a, b, angleA, steps);
+    const auto [a, b, angleA] = readOperands<3>(triangleTable(), texts, reading, steps);
+    const TriangleSolution solution = triangleSteps(a, b, angleA, steps);
     ResultTexts results;
     results.append(solution.c, reading.decimalSeparator);
     results.append(solution.angleB, reading.decimalSeparator);
@@ -142,56 +114,35 @@ ResultTexts runTriangle(std::span<const std::string_view> texts, const OperandRe
     return results;
 }
 
-template <ResultTexts (*run)(std::span<const std::string_view>, const OperandReading&, NoSteps&)>
-ResultTexts untraced(std::span<const std::string_view> texts, const OperandReading& reading) {
-    NoSteps steps;
-    return run(texts, reading, steps);
+static_assert(ResultTexts::textCapacity == floatTextCapacity);
+
+// In the order of toolTables(), which the page numbers the tools by.
+const std::array<ToolCommand, 2>& commands() {
+    static const std::array<ToolCommand, 2> all{{
+        {gpsTable(), runGps<NoSteps>, runGps<StepTrace>, recordGpsConstants},
+        {triangleTable(), runTriangle<NoSteps>, runTriangle<StepTrace>, recordTriangleConstants},
+    }};
+    return all;
 }
 
-constexpr std::array<ToolCommand, 2> commands{{
-    {"gps", gpsOperands, gpsResults, gpsButton, gpsOperandFields, gpsResultFields,
-     untraced<runGps<NoSteps>>, runGps<StepTrace>, recordGpsConstants},
-    {"triangle", triangleOperands, triangleResults, triangleButton, triangleOperandFields,
-     triangleResultFields, untraced<runTriangle<NoSteps>>, runTriangle<StepTrace>,
-     recordTriangleConstants},
-}};
-
-static_assert(gpsResults.size() <= ResultTexts::capacity &&
-              triangleResults.size() <= ResultTexts::capacity);
-static_assert(ResultTexts::textCapacity == floatTextCapacity);
-// A window reads one field an operand and writes one a result.
-static_assert(gpsOperandFields.size() == gpsOperands.size() &&
-              gpsResultFields.size() == gpsResults.size() &&
-              triangleOperandFields.size() == triangleOperands.size() &&
-              triangleResultFields.size() == triangleResults.size());
-
-// While it lives, every domain error of the calling thread is recorded in `trace` at its step and
-// then handed on to the hook installed before, as if the trace were not there.
-class DomainErrorsRecorded {
-  public:
-    explicit DomainErrorsRecorded(StepTrace& trace)
-        : previous_(setDomainErrorHook([this, &trace](const std::string& text) {
-              trace.domainError(text);
-              if (previous_) {
-                  previous_(text);
-              }
-          })) {}
-    ~DomainErrorsRecorded() { setDomainErrorHook(std::move(previous_)); }
-    DomainErrorsRecorded(const DomainErrorsRecorded&) = delete;
-    DomainErrorsRecorded& operator=(const DomainErrorsRecorded&) = delete;
-
-  private:
-    DomainErrorHook previous_;
-};
-
 void checkOperandCount(const ToolCommand& command, std::span<const std::string_view> operandTexts) {
-    if (operandTexts.size() != command.operands.size()) {
-        throw std::invalid_argument(std::string(command.name) + " takes " +
-                                    std::to_string(command.operands.size()) + " operand texts");
+    const std::size_t count = command.table.operands.size();
+    if (operandTexts.size() != count) {
+        throw std::invalid_argument(std::string(command.table.name) + " takes " +
+                                    std::to_string(count) + " operand texts");
     }
 }
 
 }  // namespace
+
+bool readsAsNumber(std::string_view text, char decimalSeparator) {
+    try {
+        textToFloat(text, decimalSeparator);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
 
 ResultTexts runToolCommand(const ToolCommand& command,
                            std::span<const std::string_view> operandTexts, char decimalSeparator) {
@@ -202,7 +153,8 @@ ResultTexts runToolCommand(const ToolCommand& command,
                            std::span<const std::string_view> operandTexts,
                            const OperandReading& reading) {
     checkOperandCount(command, operandTexts);
-    return command.compute(operandTexts, reading);
+    NoSteps steps;
+    return command.compute(operandTexts, reading, steps);
 }
 
 ResultTexts runToolCommand(const ToolCommand& command,
@@ -210,7 +162,9 @@ ResultTexts runToolCommand(const ToolCommand& command,
                            const OperandReading& reading, StepTrace& trace) {
     checkOperandCount(command, operandTexts);
     trace.clear();
-    const DomainErrorsRecorded domainErrors(trace);
+    // Each domain error is recorded at its step, then goes where it would without the trace.
+    const ScopedDomainErrorHook domainErrors(
+        [&trace](const std::string& text) { trace.domainError(text); }, EarlierHook::passedOn);
     try {
         return command.computeTraced(operandTexts, reading, trace);
     } catch (const Exception& failure) {
@@ -220,20 +174,20 @@ ResultTexts runToolCommand(const ToolCommand& command,
 }
 
 const ToolCommand& gpsCommand() {
-    return commands[0];
+    return commands()[0];
 }
 
 const ToolCommand& triangleCommand() {
-    return commands[1];
+    return commands()[1];
 }
 
 std::span<const ToolCommand> toolCommands() {
-    return commands;
+    return commands();
 }
 
 const ToolCommand* findToolCommand(std::string_view name) {
-    for (const ToolCommand& command : commands) {
-        if (command.name == name) {
+    for (const ToolCommand& command : commands()) {
+        if (command.table.name == name) {
             return &command;
         }
     }

@@ -21,7 +21,8 @@
 
 namespace varnosk {
 
-// The record of a traced step (step_trace.h, which the front ends that trace include).
+// The recorders of a step (step_trace.h, which the front ends that trace include).
+class NoSteps;
 class StepTrace;
 
 // The result texts of one step, held in place: a batch makes millions of them, and a string each
@@ -65,24 +66,22 @@ struct OperandReading {
 };
 
 struct ToolCommand {
-    std::string_view name;  // as varnosk-calc names the tool: "gps", "triangle"
-    // The operands in reading order, as a usage line names them: "LAT1"...
-    std::span<const std::string_view> operands;
-    // The results in writing order, as a header line of comma-separated output names them.
-    std::span<const std::string_view> results;
-    // The window's button and fields, by their names in the form description, in the same orders.
-    std::string_view button;
-    std::span<const std::string_view> operandFields;
-    std::span<const std::string_view> resultFields;
+    // The tool's name, and its operands and results with their names and kinds, in reading and
+    // writing order.
+    const ToolTable& table;
     // Reads, computes and formats; called through runToolCommand().
     ResultTexts (*compute)(std::span<const std::string_view> operandTexts,
-                           const OperandReading& reading);
+                           const OperandReading& reading, NoSteps& steps);
     // The same code with every step recorded.
     ResultTexts (*computeTraced)(std::span<const std::string_view> operandTexts,
                                  const OperandReading& reading, StepTrace& trace);
     // Records the constants that the computations use, under the section "constant".
     void (*recordConstants)(StepTrace& trace);
 };
+
+// Whether the entry rule reads `text` as a number, before it is stored (a number beyond the
+// double range is one).
+bool readsAsNumber(std::string_view text, char decimalSeparator);
 
 // The step itself. `operandTexts` holds one text an operand, in reading order. Throws the core's
 // exceptions at the step that fails. A front end that passes another count has a fault of its
@@ -104,11 +103,12 @@ ResultTexts runToolCommand(const ToolCommand& command,
                            std::span<const std::string_view> operandTexts,
                            const OperandReading& reading, StepTrace& trace);
 
-// Distance and bearing: "Gps", Edit1, Edit2, Edit11, Edit12 in; Edit3, Edit4 out.
+// Distance and bearing, of gpsTable().
 const ToolCommand& gpsCommand();
-// Side c, angles B and C: "Angle", Edit5, Edit6, Edit7 in; Edit8, Edit9, Edit10 out.
+// Side c, angles B and C, of triangleTable().
 const ToolCommand& triangleCommand();
 
+// In the order of toolTables().
 std::span<const ToolCommand> toolCommands();
 
 // The tool that varnosk-calc calls `name`, or nullptr.

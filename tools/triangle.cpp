@@ -14,9 +14,12 @@ double angleFromSine(double sine) {
     return store((math::asin(sine) * 180) * oneOverPiOfConversion);
 }
 
+}  // namespace
+
 template <class Steps>
-TriangleSolution solve(double a, double b, double angleA, Steps& steps) {
+TriangleSolution triangleSteps(double a, double b, double angleA, Steps& steps) {
     VARNOSK_EXPECT_PROGRAM_FLOATING_POINT();
+    steps.section("SolveTriangle");
     const extended wideA = a;
     const extended wideB = b;
 
@@ -57,16 +60,12 @@ TriangleSolution solve(double a, double b, double angleA, Steps& steps) {
     return {c, angleB0, steps.step("angleC").record(store(180 - static_cast<extended>(angleC0)))};
 }
 
-}  // namespace
+template TriangleSolution triangleSteps(double, double, double, NoSteps&);
+template TriangleSolution triangleSteps(double, double, double, StepTrace&);
 
 TriangleSolution SolveTriangle(double a, double b, double angleA) {
     NoSteps steps;
-    return solve(a, b, angleA, steps);
-}
-
-TriangleSolution SolveTriangle(double a, double b, double angleA, StepTrace& trace) {
-    trace.section("SolveTriangle");
-    return solve(a, b, angleA, trace);
+    return triangleSteps(a, b, angleA, steps);
 }
 
 void recordTriangleConstants(StepTrace& trace) {

@@ -20,14 +20,16 @@ struct TriangleSolution {
 // throws EInvalidOp, EZeroDivide or EOverflow at the step that faults.
 TriangleSolution SolveTriangle(double a, double b, double angleA);
 
-// The same with each step recorded in `trace`, under the section "SolveTriangle": theta, k, q, m,
-// c, s, p, area, sineB, angleB0, sineC, angleC0, sineA, angleA0, sum, the test "sum >= 179";
-// when it fails, "angleB0 >= angleC0" and then angleB or angleC, the supplement taken.
-TriangleSolution SolveTriangle(double a, double b, double angleA, StepTrace& trace);
+// The same over a recorder (step_trace.h), written once and instantiated in triangle.cpp for
+// NoSteps, which SolveTriangle uses too, and for StepTrace, which records each step under the
+// section "SolveTriangle": theta, k, q, m, c, s, p, area, sineB, angleB0, sineC, angleC0, sineA,
+// angleA0, sum, the test "sum >= 179"; when it fails, "angleB0 >= angleC0" and then angleB or
+// angleC, the supplement taken.
+template <class Steps>
+TriangleSolution triangleSteps(double a, double b, double angleA, Steps& steps);
 
-inline TriangleSolution SolveTriangle(double a, double b, double angleA, NoSteps&) {
-    return SolveTriangle(a, b, angleA);
-}
+extern template TriangleSolution triangleSteps(double, double, double, NoSteps&);
+extern template TriangleSolution triangleSteps(double, double, double, StepTrace&);
 
 // The constants it uses: piOfConversion, oneOver180, oneOverPiOfConversion.
 void recordTriangleConstants(StepTrace& trace);

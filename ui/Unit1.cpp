@@ -43,17 +43,17 @@ TForm1::TForm1(ExceptionReporter& owner, QWidget* parent)
 }
 
 void TForm1::Button1Click() {
-    press(gpsCommand());
+    press("Button1");
 }
 
 void TForm1::Button2Click() {
-    press(triangleCommand());
+    press("Button2");
 }
 
 // A field's text goes to the step as UTF-8; the result texts are ASCII.
-void TForm1::press(const ToolCommand& command) {
+void TForm1::press(std::string_view button) {
     pressToolButton(
-        command,
+        button,
         {[this](std::string_view name) { return field(name)->text().toStdString(); },
          [this](std::string_view name, std::string_view text) { writeField(field(name), text); }},
         decimalSeparator_);

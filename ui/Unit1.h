@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "connect_guarded.h"
+#include "form/window_press.h"
 #include "tools/front_end.h"
 #include "ui_Unit1.h"
 
@@ -46,8 +47,8 @@ class TForm1 : public QWidget, public ::Ui::TForm1 {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Runs `command` on the fields that it names.
-    void press(const ToolCommand& command);
+    // Runs the tool bound to the button of that name on the fields bound to it.
+    void press(std::string_view button);
     // The edit field of that name in the form; an Exception when there is none.
     QLineEdit* field(std::string_view name) const;
     void writeField(QLineEdit* field, std::string_view text) const;

@@ -3,7 +3,7 @@
 (resources/Unit1.ui), so that the page is laid out from the same data as the Qt and the Windows
 window.
 
-usage: generate_page.py FORM.ui TEMPLATE.html STYLE.css FONT.woff2 OUTPUT.html
+usage: generate_page.py FORM.ui BINDING TEMPLATE.html STYLE.css FONT.woff2 OUTPUT.html
        generate_page.py --plain FORM.ui OUTPUT.html
 
 The form's client area is the element with id Form1, drawn inside a frame and a caption bar
@@ -16,10 +16,12 @@ that take no focus and name no field come first, in the description's order. A l
 would run past its width in the page's font is drawn squeezed to fit (measured in FONT), as the
 Qt window does; the row of dashes is drawn as a dashed line, 3 pixels a dash, and hidden from
 screen readers, to whom it would only read out dashes. The diagram sits at the top-left corner
-of its area. STYLE and FONT are put into the page, so that it paints at once in its own font.
+of its area. Each button bound to a tool in BINDING (resources/Unit1.binding) names the tool and
+the fields of its operands and results, space-separated, in data-tool, data-operands and
+data-results. STYLE and FONT are put into the page, so that it paints at once in its own font.
 
 With --plain it writes the benchmark's baseline instead: the same elements at the same places
-with the same texts, without script, style sheet or font.
+with the same texts, without script, style sheet, font or binding.
 """
 
 import base64
@@ -29,7 +31,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
-from read_form import FormError, read_form  # noqa: E402
+from read_form import FormError, read_binding, read_form  # noqa: E402
 
 FONT_PIXELS = 11  # the window's character height
 DIAGRAM_TEXT = ("Triangle diagram: corner A at the lower left, B at the lower right, C at the "
@@ -59,7 +61,14 @@ def place(component):
     return f"left:{left}px;top:{top}px;width:{width}px;height:{height}px"
 
 
-def element(component, autofocus=False, squeeze=None):
+def binding_attributes(binding):
+    if binding is None:
+        return ""
+    return (f' data-tool="{binding.tool}" data-operands="{" ".join(binding.operand_fields)}" '
+            f'data-results="{" ".join(binding.result_fields)}"')
+
+
+def element(component, autofocus=False, squeeze=None, binding=None):
     name = component.name
     text = html.escape(component.text)
     focus = " autofocus" if autofocus else ""
@@ -67,7 +76,8 @@ def element(component, autofocus=False, squeeze=None):
         return (f'<input id="{name}" class="edit" type="text" value="{text}"{focus} '
                 'spellcheck="false" autocomplete="off">')
     if component.kind == "button":
-        return f'<button id="{name}" class="button" type="button"{focus}>{text}</button>'
+        return (f'<button id="{name}" class="button" type="button"{focus}'
+                f'{binding_attributes(binding)}>{text}</button>')
     if component.kind == "image":
         return (f'<img id="{name}" class="image" src="{component.picture}.png" '
                 f'alt="{html.escape(DIAGRAM_TEXT)}">')
@@ -92,11 +102,12 @@ def document_order(form):
     return ordered
 
 
-def elements(form, squeezed=None):
+def elements(form, squeezed=None, bindings=()):
     """The components' elements in document order; the first in tab order has the focus at
     start."""
     squeezed = squeezed or {}
-    return [(c, element(c, c.name == form.tab_order[0], squeezed.get(c.name)))
+    bound = {binding.button: binding for binding in bindings}
+    return [(c, element(c, c.name == form.tab_order[0], squeezed.get(c.name), bound.get(c.name)))
             for c in document_order(form)]
 
 
@@ -119,9 +130,11 @@ def placement_style(form):
     return "\n".join(rules)
 
 
-def generate(ui_path, template_path, style_path, font_path, output_path):
+def generate(ui_path, binding_path, template_path, style_path, font_path, output_path):
     form = read_form(ui_path)
-    components = "\n".join(text for _, text in elements(form, squeezes(form, font_path)))
+    bindings = read_binding(binding_path, form)
+    components = "\n".join(text for _, text in
+                           elements(form, squeezes(form, font_path), bindings))
     with open(template_path) as template, open(style_path) as style, \
             open(font_path, "rb") as font:
         page = template.read()
@@ -155,7 +168,7 @@ def main(argv):
     try:
         if len(argv) == 4 and argv[1] == "--plain":
             generate_plain(argv[2], argv[3])
-        elif len(argv) == 6:
+        elif len(argv) == 7:
             generate(*argv[1:])
         else:
             print(__doc__.split("\n\n")[1], file=sys.stderr)

@@ -169,12 +169,15 @@
             return;
         }
         const {module, tools} = loaded;
-        const index = tools.findIndex((tool) => tool.button === button.id);
+        // The button names its tool and the tool's fields (resources/Unit1.binding); the core
+        // numbers its tools.
+        const index = tools.findIndex((tool) => tool.name === button.dataset.tool);
         if (index < 0) {
             return;
         }
         const tool = tools[index];
-        const texts = tool.operandFields.map((name) => document.getElementById(name).value);
+        const fieldsOf = (names) => names.split(" ").map((name) => document.getElementById(name));
+        const texts = fieldsOf(button.dataset.operands).map((field) => field.value);
         const outcome = press(module, index, texts);
         for (const report of outcome.reports) {
             await showBox(report);
@@ -183,8 +186,8 @@
             await showBox(outcome.error);
             return;
         }
-        tool.resultFields.forEach((name, k) => {
-            writeField(document.getElementById(name), outcome.results[k]);
+        fieldsOf(button.dataset.results).forEach((field, k) => {
+            writeField(field, outcome.results[k]);
         });
         // For whoever watches the page (its tests and benchmarks): the results are written.
         document.dispatchEvent(new CustomEvent("varnosk-written", {detail: tool.name}));

@@ -1,5 +1,5 @@
-// The page's way into the core, compiled to WebAssembly: the tools as the page binds them, and
-// one press of a tool's button.
+// The page's way into the core, compiled to WebAssembly: the tools, and one press of a tool's
+// button (which fields each button reads and writes the page holds, from the form's binding).
 //
 // Both answers are JSON texts that stay valid until the next call. A press takes the operand
 // fields' texts as UTF-8 bytes, laid end to end in `texts` with their byte lengths in
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tools/front_end.h"
+#include "tools/json_writer.h"
 
 namespace {
 
@@ -31,56 +32,26 @@ constexpr const char* emptyErrorAnswer = "{\"reports\":[],\"error\":\"\"}";
 
 std::string answer;
 
-void appendJsonString(std::string& out, std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        } else {
-            out += c;  // UTF-8 from the page passes as it is
-        }
-    }
-    out += '"';
-}
-
-template <typename Names>
-void appendJsonList(std::string& out, const Names& names) {
-    out += '[';
-    bool first = true;
-    for (const auto& name : names) {
-        if (!first) {
-            out += ',';
-        }
-        appendJsonString(out, name);
-        first = false;
-    }
-    out += ']';
-}
-
 std::string toolsAnswer() {
-    std::string tools = "[";
+    std::string tools;
+    varnosk::JsonWriter json(tools);
+    json.beginArray();
     for (const varnosk::ToolCommand& command : varnosk::toolCommands()) {
-        if (tools.size() > 1) {
-            tools += ',';
+        json.beginObject();
+        json.key("name").string(command.table.name);
+        json.key("operands").beginArray();
+        for (const varnosk::OperandRow& operand : command.table.operands) {
+            json.string(operand.usageName);
         }
-        tools += "{\"name\":";
-        appendJsonString(tools, command.name);
-        tools += ",\"button\":";
-        appendJsonString(tools, command.button);
-        tools += ",\"operandFields\":";
-        appendJsonList(tools, command.operandFields);
-        tools += ",\"resultFields\":";
-        appendJsonList(tools, command.resultFields);
-        tools += '}';
+        json.endArray();
+        json.key("results").beginArray();
+        for (const varnosk::ResultRow& result : command.table.results) {
+            json.string(result.name);
+        }
+        json.endArray();
+        json.endObject();
     }
-    tools += ']';
+    json.endArray();
     return tools;
 }
 
@@ -129,24 +100,25 @@ std::string pressAnswer(int tool, const char* texts, const int* lengths, int cou
             }
         });
     }
-    std::string json = "{\"reports\":";
-    appendJsonList(json, reports);
+    std::string text;
+    varnosk::JsonWriter json(text);
+    json.beginObject();
+    json.key("reports").strings(reports);
     if (error.shown) {
-        json += ",\"error\":";
-        appendJsonString(json, error.text);
+        json.key("error").string(error.text);
     } else {
-        json += ",\"results\":";
-        appendJsonList(json, results);
+        json.key("results").strings(results);
     }
-    json += '}';
-    return json;
+    json.endObject();
+    return text;
 }
 
 }  // namespace
 
 extern "C" {
 
-// [{"name": "gps", "button": "Button1", "operandFields": [...], "resultFields": [...]}, ...]
+// The tools in the order varnosk_press() numbers them, by the names of their tables:
+// [{"name": "gps", "operands": ["LAT1", ...], "results": ["distance_m", ...]}, ...]
 EMSCRIPTEN_KEEPALIVE const char* varnosk_tools() {
     try {
         answer = toolsAnswer();

@@ -185,18 +185,18 @@ void TForm1::rescaleForDensity(int density) {
 }
 
 void TForm1::Button1Click() {
-    press(gpsCommand());
+    press("Button1");
 }
 
 void TForm1::Button2Click() {
-    press(triangleCommand());
+    press("Button2");
 }
 
 // Each operand field's whole text goes to the step as bytes in the system's ANSI code page,
 // exactly as shown.
-void TForm1::press(const ToolCommand& command) {
+void TForm1::press(std::string_view button) {
     pressToolButton(
-        command,
+        button,
         {[this](std::string_view name) { return textOf(field(name)); },
          [this](std::string_view name, std::string_view text) { writeField(field(name), text); }},
         decimalSeparator_);

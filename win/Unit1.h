@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "dashed_line.h"
+#include "form/window_press.h"
 #include "form_focus.h"
 #include "form_layout.h"
 #include "scroll_bars.h"
@@ -67,8 +68,8 @@ class TForm1 : public TForm1Components {
     void rescaleForDensity(int density);
     void readDecimalSeparator();
 
-    // Runs `command` on the fields that it names.
-    void press(const ToolCommand& command);
+    // Runs the tool bound to the button of that name on the fields bound to it.
+    void press(std::string_view button);
     // The edit field of that name in the form; an Exception when there is none.
     HWND field(std::string_view name) const;
     void writeField(HWND field, std::string_view text) const;

@@ -18,11 +18,10 @@ build with the reason.
 
 import os
 import sys
-import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
-from read_form import FormError, read_form  # noqa: E402
+from read_form import FormError, read_form, run_generator  # noqa: E402
 
 FIRST_CONTROL_ID = 101  # above IDOK and IDCANCEL, which Windows sends for Enter and Esc
 
@@ -96,17 +95,5 @@ def generate(ui_path, header_path, resource_path):
             out.write("\n".join(content) + "\n")
 
 
-def main(argv):
-    if len(argv) != 4:
-        print(__doc__.split("\n\n")[1], file=sys.stderr)
-        return 2
-    try:
-        generate(argv[1], argv[2], argv[3])
-    except (FormError, ElementTree.ParseError, OSError, AttributeError, ValueError) as error:
-        print(f"{argv[1]}: {error}", file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_generator(generate, sys.argv, __doc__))

@@ -20,10 +20,11 @@
 // DOMAIN error") and the computation goes on with a NaN, as the window goes on after its box.
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "varnosk/domain_error_hook.h"
 #include "varnosk/exceptions.h"
 
 namespace varnosk {
@@ -79,29 +80,24 @@ double parseNumber(std::string_view text, char decimalSeparator = '.');
 // The text the window shows for `value`.
 std::string formatNumber(double value, char decimalSeparator = '.');
 
-// Room for any text formatNumber gives.
+// Room for any text formatNumber gives (the core's own figure: library/varnosk.cpp checks that
+// the two agree).
 inline constexpr std::size_t formattedNumberCapacity = 32;
 
 // Receives the text of each domain error ("asin: DOMAIN error", "sqrt: DOMAIN error") in call
 // order, on the thread that computes. Without a callback the report is dropped; the NaN is
 // returned all the same. It runs inside the library's floating-point environment.
-using DomainErrorCallback = std::function<void(const std::string& text)>;
+using DomainErrorCallback = DomainErrorHook;
 
 // Installs `callback` for the calling thread and returns the one it replaces. Each thread has
 // its own; a new thread starts without one.
-DomainErrorCallback setDomainErrorCallback(DomainErrorCallback callback);
+inline DomainErrorCallback setDomainErrorCallback(DomainErrorCallback callback) {
+    return setDomainErrorHook(std::move(callback));
+}
 
-// Installs a callback for the lifetime of a scope and puts the previous one back afterwards.
-class ScopedDomainErrorCallback {
-  public:
-    explicit ScopedDomainErrorCallback(DomainErrorCallback callback);
-    ~ScopedDomainErrorCallback();
-    ScopedDomainErrorCallback(const ScopedDomainErrorCallback&) = delete;
-    ScopedDomainErrorCallback& operator=(const ScopedDomainErrorCallback&) = delete;
-
-  private:
-    DomainErrorCallback previous_;
-};
+// Installs a callback for the lifetime of a scope and puts the previous one back afterwards
+// (with EarlierHook::passedOn, the previous one gets each report as well, after it).
+using ScopedDomainErrorCallback = ScopedDomainErrorHook;
 
 // Many computations under one switch of the floating-point environment: from its construction
 // to its destruction the calling thread keeps the library's environment, and the destructor

@@ -21,6 +21,7 @@ using testing::extendedOf;
 
 constexpr extended infinity = extendedInfinity;
 constexpr extended nan = extendedQuietNaN;
+constexpr extended largestExtended = extendedFromBits({0x7FFE, ~std::uint64_t{0}});
 
 TEST(Constants, HaveTheirExactBits) {
     EXPECT_EQ(doubleBits(piOfConversion), 0x400921FB54442D28u);

@@ -1,5 +1,5 @@
-// What the front ends get through tools/front_end.h: the event guard, the press on a window's
-// fields, and the domain-error reports. This file includes nothing else of the core, so it also
+// What the front ends get through tools/front_end.h: the event guard, the command step, and the
+// domain-error reports. This file includes nothing else of the core, so it also
 // shows that the header leaves the arithmetic behind.
 
 #include "tools/front_end.h"
@@ -62,60 +62,6 @@ TEST(EventGuard, DropsWhatTheReportItselfThrows) {
     runGuarded(reporter, [] { throw EOverflow(); });
     runGuarded(reporter, [] { throw std::bad_alloc(); });
     EXPECT_EQ(reporter.calls, 2);
-}
-
-// A window's fields by name, with every read and write in order.
-struct FakeForm {
-    explicit FakeForm(std::map<std::string, std::string> startingTexts)
-        : texts(std::move(startingTexts)) {}
-
-    std::map<std::string, std::string> texts;
-    std::vector<std::string> events;
-
-    FormFields fields() {
-        return {[this](std::string_view name) {
-                    events.push_back("read " + std::string(name));
-                    return texts.at(std::string(name));
-                },
-                [this](std::string_view name, std::string_view text) {
-                    events.push_back("write " + std::string(name) + " " + std::string(text));
-                    texts[std::string(name)] = text;
-                }};
-    }
-};
-
-TEST(WindowPress, ReadsInReadingOrderAndWritesOnlyAfterTheWholeStep) {
-    FakeForm form({{"Edit1", "22.53458"},
-                   {"Edit2", "113.920587"},
-                   {"Edit11", "22.5246"},
-                   {"Edit12", "113.92195167"}});
-    pressToolButton(gpsCommand(), form.fields(), '.');
-    EXPECT_EQ(form.events, (std::vector<std::string>{"read Edit1", "read Edit2", "read Edit11",
-                                                     "read Edit12", "write Edit3 1119.7950070891",
-                                                     "write Edit4 172.801392194187"}));
-
-    form.events.clear();
-    form.texts["Edit11"] = "abc";
-    EXPECT_THROW(pressToolButton(gpsCommand(), form.fields(), '.'), EConvertError);
-    EXPECT_EQ(form.events,
-              (std::vector<std::string>{"read Edit1", "read Edit2", "read Edit11", "read Edit12"}))
-        << "a failing press writes nothing";
-
-    // The window's separator, both ways.
-    FakeForm triangle({{"Edit5", "200,5"}, {"Edit6", "180"}, {"Edit7", "10"}});
-    pressToolButton(triangleCommand(), triangle.fields(), ',');
-    EXPECT_EQ(triangle.texts["Edit8"], "38,9464553917147");
-}
-
-TEST(WindowPress, TheToolsUseEveryFieldOfTheFormOnce) {
-    std::vector<std::string> names;
-    forEachToolField([&names](std::string_view name) { names.emplace_back(name); });
-    std::set<std::string> expected;
-    for (int k = 1; k <= 12; ++k) {
-        expected.insert("Edit" + std::to_string(k));
-    }
-    EXPECT_EQ(names.size(), expected.size());
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
 }
 
 TEST(ScopedDomainErrorHook, TakesTheReportsWhileItLivesAndHandsThemBackAfterwards) {

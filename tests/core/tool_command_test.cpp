@@ -123,27 +123,46 @@ TEST(ToolCommand, ReportsDomainErrorsInCallOrderAndGoesOn) {
     EXPECT_EQ(shown.results, (std::vector<std::string>{"NAN", "90"}));
 }
 
-TEST(ToolCommand, NamesEachToolItsOperandsResultsAndFields) {
+TEST(ToolCommand, NamesEachToolItsOperandsAndResults) {
     ASSERT_EQ(toolCommands().size(), 2u);
     EXPECT_EQ(findToolCommand("gps"), &gpsCommand());
     EXPECT_EQ(findToolCommand("triangle"), &triangleCommand());
     EXPECT_EQ(findToolCommand("Gps"), nullptr);
     EXPECT_EQ(findToolCommand(""), nullptr);
 
-    const auto list = [](std::span<const std::string_view> names) {
-        return std::vector<std::string>(names.begin(), names.end());
+    const auto operands = [](const ToolCommand& command) {
+        std::vector<std::string> names;
+        for (const OperandRow& row : command.table.operands) {
+            names.emplace_back(row.usageName);
+        }
+        return names;
+    };
+    const auto results = [](const ToolCommand& command) {
+        std::vector<std::string> names;
+        for (const ResultRow& row : command.table.results) {
+            names.emplace_back(row.name);
+        }
+        return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(list(gpsCommand().operands), (Names{"LAT1", "LON1", "LAT2", "LON2"}));
-    EXPECT_EQ(list(gpsCommand().results), (Names{"distance_m", "bearing_deg"}));
-    EXPECT_EQ(gpsCommand().button, "Button1");
-    EXPECT_EQ(list(gpsCommand().operandFields), (Names{"Edit1", "Edit2", "Edit11", "Edit12"}));
-    EXPECT_EQ(list(gpsCommand().resultFields), (Names{"Edit3", "Edit4"}));
-    EXPECT_EQ(list(triangleCommand().operands), (Names{"A", "B", "ANGLE"}));
-    EXPECT_EQ(list(triangleCommand().results), (Names{"c", "angle_B", "angle_C"}));
-    EXPECT_EQ(triangleCommand().button, "Button2");
-    EXPECT_EQ(list(triangleCommand().operandFields), (Names{"Edit5", "Edit6", "Edit7"}));
-    EXPECT_EQ(list(triangleCommand().resultFields), (Names{"Edit8", "Edit9", "Edit10"}));
+    EXPECT_EQ(operands(gpsCommand()), (Names{"LAT1", "LON1", "LAT2", "LON2"}));
+    EXPECT_EQ(results(gpsCommand()), (Names{"distance_m", "bearing_deg"}));
+    EXPECT_EQ(operands(triangleCommand()), (Names{"A", "B", "ANGLE"}));
+    EXPECT_EQ(results(triangleCommand()), (Names{"c", "angle_B", "angle_C"}));
+}
+
+// The page numbers the tools by their place in toolTables(), and every front end takes a
+// tool's counts from its table: the commands must follow both.
+TEST(ToolCommand, FollowsItsTable) {
+    ASSERT_EQ(toolCommands().size(), toolTables().size());
+    for (std::size_t k = 0; k < toolCommands().size(); ++k) {
+        const ToolCommand& command = toolCommands()[k];
+        EXPECT_EQ(&command.table, &toolTables()[k]);
+        EXPECT_EQ(findToolCommand(command.table.name), &command);
+        const std::vector<std::string_view> ones(command.table.operands.size(), "1");
+        EXPECT_EQ(runToolCommand(command, ones, '.').size(), command.table.results.size())
+            << command.table.name;
+    }
 }
 
 TEST(ToolCommand, RefusesAnotherNumberOfTexts) {

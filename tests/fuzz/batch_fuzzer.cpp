@@ -58,11 +58,11 @@ std::optional<std::string> errorMessage(std::string_view result, cli::LineFormat
 
 std::string headerOf(const ToolCommand& tool, char fieldSeparator) {
     std::string header;
-    for (std::string_view column : tool.results) {
+    for (const varnosk::ResultRow& column : tool.table.results) {
         if (!header.empty()) {
             header += fieldSeparator;
         }
-        header += column;
+        header += column.name;
     }
     return header;
 }
@@ -85,7 +85,8 @@ void checkResults(const ToolCommand& tool, char separator, char fieldSeparator,
         FUZZ_REQUIRE(problem.empty(), problem + " in " + context);
         ++count;
     });
-    FUZZ_REQUIRE(count == tool.results.size(), std::to_string(count) + " results in " + context);
+    FUZZ_REQUIRE(count == tool.table.results.size(),
+                 std::to_string(count) + " results in " + context);
 }
 
 void checkBatch(const ToolCommand& tool, char separator, std::string_view input) {

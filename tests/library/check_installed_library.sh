@@ -24,6 +24,7 @@ prefix=$work/prefix
 
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sed 's|VarnoskTargets-[a-z]*\.cmake|VarnoskTargets-CONFIG.cmake|' | sort)
 expected=$(sort <<LIST
+include/varnosk/domain_error_hook.h
 include/varnosk/exceptions.h
 include/varnosk/varnosk.h
 $libdir/cmake/Varnosk/VarnoskConfig.cmake

@@ -30,13 +30,12 @@ std::string press(int tool, const std::vector<std::string>& texts, char separato
                          separator);
 }
 
-TEST(PageCore, NamesTheToolsAndTheirFields) {
+TEST(PageCore, NamesTheToolsTheirOperandsAndResults) {
     EXPECT_EQ(
         std::string(varnosk_tools()),
-        R"([{"name":"gps","button":"Button1","operandFields":["Edit1","Edit2","Edit11","Edit12"],)"
-        R"("resultFields":["Edit3","Edit4"]},)"
-        R"({"name":"triangle","button":"Button2","operandFields":["Edit5","Edit6","Edit7"],)"
-        R"("resultFields":["Edit8","Edit9","Edit10"]}])");
+        R"([{"name":"gps","operands":["LAT1","LON1","LAT2","LON2"],)"
+        R"("results":["distance_m","bearing_deg"]},)"
+        R"({"name":"triangle","operands":["A","B","ANGLE"],"results":["c","angle_B","angle_C"]}])");
 }
 
 TEST(PageCore, AnswersEachPressWithReportsThenResultsOrTheErrorBox) {
@@ -59,7 +58,7 @@ TEST(PageCore, AnswersEachPressWithReportsThenResultsOrTheErrorBox) {
         {triangle,
          {"2\"\\\t", "180", "10"},
          '.',
-         R"({"reports":[],"error":"'2\"\\\u0009' is not a valid floating point value."})"},
+         R"({"reports":[],"error":"'2\"\\\t' is not a valid floating point value."})"},
         // a domain error goes on to the comparison that fails
         {triangle,
          {"2.9", "3.3", "90"},

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "tool_command.h"
+#include "tool_binding.h"
 
 namespace varnosk {
 
@@ -20,10 +20,15 @@ struct FormFields {
     std::function<void(std::string_view name, std::string_view text)> write;
 };
 
-void pressToolButton(const ToolCommand& command, const FormFields& fields, char decimalSeparator);
+// The press of the button named `button` (in the form description): the tool bound to it, on the
+// fields bound to that. A button bound to no tool, to a tool the core does not have or with
+// another count of fields than the tool has operands and results is the window's own fault:
+// std::invalid_argument.
+void pressToolButton(std::string_view button, const FormFields& fields, char decimalSeparator);
 
 // Calls `visit` with the name of every field that a tool reads or writes, so that a window can
-// make sure at start that its form has them all.
+// make sure at start that its form has them all; std::invalid_argument as for a press when the
+// binding does not fit a tool.
 void forEachToolField(const std::function<void(std::string_view name)>& visit);
 
 }  // namespace varnosk
