@@ -4,7 +4,8 @@
 //
 //   the step              runToolCommand(), the tools' names and fields (tool_command.h), and a
 //                         press on a window's fields (window_press.h)
-//   its failures          Exception and its family, errorBoxText() (numeric/exceptions.h)
+//   its failures          Exception and its family, errorBoxText() (numeric/exceptions.h), and
+//                         the text a window's box shows, windowErrorBoxText() (window_error_box.h)
 //   the event guard       ExceptionReporter, runGuarded() (event_guard.h)
 //   domain-error reports  ScopedDomainErrorHook (numeric/domain_error_hook.h)
 //   start-up              useProgramFloatingPointEnvironment() (numeric/start_up.h)
@@ -18,4 +19,5 @@
 #include "numeric/exceptions.h"
 #include "numeric/start_up.h"
 #include "tool_command.h"
+#include "window_error_box.h"
 #include "window_press.h"
