@@ -103,8 +103,10 @@ class BatchRun {
             writeAll(errors_, reports_);
             reports_.clear();
         }
-        if (flushEachLine_ || out_.size() >= flushThreshold) {
+        if (flushEachLine_) {
             flush();
+        } else if (out_.size() >= flushThreshold) {
+            flushWholeBlocks();
         }
     }
 
@@ -216,6 +218,15 @@ class BatchRun {
     void flush() {
         writeAll(output_, out_);
         out_.clear();
+    }
+
+    // Whole blocks of flushThreshold bytes, the rest kept for the next: a file then takes whole
+    // pages, as it did from the C library's buffer. A line cut at a block's end is finished by
+    // the next write, unless that write fails and ends the run.
+    void flushWholeBlocks() {
+        const std::size_t whole = out_.size() - out_.size() % flushThreshold;
+        writeAll(output_, std::string_view(out_).substr(0, whole));
+        out_.erase(0, whole);
     }
 
     const ToolCommand& tool_;
