@@ -73,7 +73,7 @@ void Application::reportException(const Exception& failure) {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
-    boxes_->showErrorBox(title_, QString::fromStdString(errorBoxText(failure.message())));
+    boxes_->showErrorBox(title_, QString::fromStdString(windowErrorBoxText(failure)));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

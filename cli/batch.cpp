@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "batch_fields.h"
+#include "checked_input.h"
+#include "checked_output.h"
 #include "degrees_minutes_seconds.h"
+#include "escaped_text.h"
 #include "line_reader.h"
 #include "operand_list.h"
 #include "tools/front_end.h"
@@ -57,9 +60,10 @@ class BatchRun {
         out_.reserve(flushThreshold + 4096);
     }
 
-    ~BatchRun() { flush(); }
-
     bool ok() const { return ok_; }
+
+    // Writes what is left; a failure to write throws OutputError, and so does any write before.
+    void finish() { flush(); }
 
     void process(const Line& line) {
         ++lineNumber_;
@@ -87,14 +91,22 @@ class BatchRun {
             casesSeen_ = true;
             compute(text);
         }
-        if (flushEachLine_ || out_.size() >= flushThreshold) {
+        if (!reports_.empty()) {
+            writeAll(errors_, reports_);
+            reports_.clear();
+        }
+        if (flushEachLine_) {
             flush();
+        } else if (out_.size() >= flushThreshold) {
+            flushWholeBlocks();
         }
     }
 
+    // Kept until the line is done, so that the domain-error hook, called from inside the
+    // computation, never meets a failed write.
     void report(const std::string& message) {
-        const std::string text = "line " + std::to_string(lineNumber_) + ": " + message + '\n';
-        std::fwrite(text.data(), 1, text.size(), errors_);
+        reports_ += "line " + std::to_string(lineNumber_) + ": " + messageForTerminal(message);
+        reports_ += '\n';
     }
 
   private:
@@ -182,12 +194,13 @@ class BatchRun {
             cases_.appendJsonNoCase(out_, lineNumber_, message);
         } else {
             out_ += "ERROR";
+            const std::string shown = messageForTerminal(message);
             if (format_ == LineFormat::blankSeparated) {
                 out_ += '\t';
-                out_ += message;
+                out_ += shown;
             } else {
                 out_ += fieldSeparatorOf(format_);
-                appendQuoted(out_, message);
+                appendQuoted(out_, shown);
             }
             out_ += '\n';
         }
@@ -195,11 +208,17 @@ class BatchRun {
     }
 
     void flush() {
-        std::fwrite(out_.data(), 1, out_.size(), output_);
+        writeAll(output_, out_);
         out_.clear();
-        if (flushEachLine_) {
-            std::fflush(output_);
-        }
+    }
+
+    // Whole blocks of flushThreshold bytes, the rest kept for the next: a file then takes whole
+    // pages, as it did from the C library's buffer. A line cut at a block's end is finished by
+    // the next write, unless that write fails and ends the run.
+    void flushWholeBlocks() {
+        const std::size_t whole = out_.size() - out_.size() % flushThreshold;
+        writeAll(output_, std::string_view(out_).substr(0, whole));
+        out_.erase(0, whole);
     }
 
     const ToolCommand& tool_;
@@ -209,6 +228,7 @@ class BatchRun {
     bool flushEachLine_;
     CaseOutput cases_;
     std::string out_;
+    std::string reports_;                             // of the line at hand, for `errors`
     std::string unquoted_;                            // quoted fields with a quote inside
     LineFormat format_ = LineFormat::blankSeparated;  // of the last line that held a case
     bool casesSeen_ = false;                          // a header comes before them, or not at all
@@ -224,9 +244,15 @@ bool runBatch(const ToolCommand& tool, std::FILE* input, std::FILE* output, std:
     const ScopedDomainErrorHook reports([&run](const std::string& text) { run.report(text); });
     LineReader reader(input);
     Line line;
-    while (reader.next(line)) {
-        run.process(line);
+    try {
+        while (reader.next(line)) {
+            run.process(line);
+        }
+    } catch (const InputError&) {
+        run.finish();  // the lines read before the failure keep their answers
+        throw;
     }
+    run.finish();
     return run.ok();
 }
 

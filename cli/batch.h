@@ -23,7 +23,10 @@
 namespace varnosk::cli {
 
 // True when every line computed. Output is written in large blocks, or line by line with
-// `flushEachLine` (for someone typing at a terminal).
+// `flushEachLine` (for someone typing at a terminal), through the checked writer: a failed write
+// throws OutputError at once, a failed read InputError after the answers to the lines before it
+// (checked_output.h, checked_input.h). A message quotes an operand with its control characters
+// escaped (escaped_text.h); in --json output the JSON string escapes do that.
 bool runBatch(const ToolCommand& tool, std::FILE* input, std::FILE* output, std::FILE* errors,
               char decimalSeparator, bool flushEachLine = false, OutputOptions options = {});
 

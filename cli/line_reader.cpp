@@ -1,9 +1,8 @@
 #include "line_reader.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "checked_input.h"
 
 namespace varnosk::cli {
 
@@ -23,20 +22,9 @@ std::string_view withoutCarriageReturn(std::string_view text) {
 LineReader::LineReader(std::FILE* input, std::size_t maxLength)
     : input_(input), maxLength_(maxLength), buffer_(readSize) {}
 
-// A stream with a file descriptor is read with read(2), which returns what has arrived rather
-// than waiting for a full buffer: someone typing cases at a terminal gets each answer at once.
 bool LineReader::refill() {
     begin_ = 0;
-    const int descriptor = fileno(input_);
-    if (descriptor < 0) {
-        end_ = std::fread(buffer_.data(), 1, buffer_.size(), input_);
-        return end_ > 0;
-    }
-    ssize_t count;
-    do {
-        count = ::read(descriptor, buffer_.data(), buffer_.size());
-    } while (count < 0 && errno == EINTR);
-    end_ = count > 0 ? static_cast<std::size_t>(count) : 0;
+    end_ = readAvailable(input_, buffer_.data(), buffer_.size());
     return end_ > 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a stream line by line in constant memory: a fixed read buffer, plus one line's worth
 // of text when a line straddles two reads. A line longer than the limit is reported as too long
-// and its text dropped, so that no input can make the command grow without bound.
+// and its text dropped, so that no input can make the command grow without bound. A failed read
+// throws InputError (checked_input.h); only a read of nothing ends the input.
 
 #include <cstddef>
 #include <cstdio>

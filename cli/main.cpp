@@ -5,7 +5,8 @@
 //   varnosk-calc gps < cases.txt             batch mode: one case a line (tabs, spaces or CSV)
 //   --trace, --json                          each step shown; JSON Lines (case_output.h)
 //
-// Exit codes: 0 every case computed, 1 some case failed, 2 the command line was wrong.
+// Exit codes: 0 every case computed, 1 some case failed or the output or input failed, 2 the
+// command line was wrong.
 
 #include <cstdio>
 #include <exception>
@@ -15,7 +16,9 @@
 
 #include "batch.h"
 #include "case_output.h"
+#include "checked_output.h"
 #include "decimal_separator.h"
+#include "escaped_text.h"
 #include "help_notes.h"
 #include "operand_list.h"
 #include "standard_streams.h"
@@ -29,8 +32,9 @@ using varnosk::cli::OutputOptions;
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
+// Through the checked writer: a failed write ends the run (main).
 void print(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    varnosk::cli::writeAll(stream, text);
 }
 
 std::string usage() {
@@ -84,7 +88,8 @@ std::string usage() {
         "texts and the doubles they were stored as, the result texts and doubles, the domain\n"
         "errors and the error with its class; with --trace the constants and steps as well.\n"
         "\n"
-        "Exit status: 0 when every case computed, 1 when one failed, 2 for a wrong command line.\n";
+        "Exit status: 0 when every case computed, 1 when one failed or reading or writing failed,\n"
+        "2 for a wrong command line.\n";
     if (const std::string_view further = varnosk::cli::furtherReadingNote(); !further.empty()) {
         text += std::string(further) + '\n';
     }
@@ -98,11 +103,16 @@ int usageError(const std::string& problem) {
 
 int runOnce(const ToolCommand& tool, const std::vector<std::string_view>& operands, char separator,
             OutputOptions options) {
-    const varnosk::ScopedDomainErrorHook reports(
-        [](const std::string& text) { print(stderr, text + '\n'); });
+    // Written once the case is done, so that the hook, called from inside the computation, never
+    // meets a failed write.
+    std::string reports;
+    const varnosk::ScopedDomainErrorHook hook([&reports](const std::string& text) {
+        reports += varnosk::cli::messageForTerminal(text) + '\n';
+    });
     varnosk::cli::CaseOutput cases(tool, separator, options);
     std::string out;
     const varnosk::cli::CaseOutcome outcome = cases.compute(operands, out);
+    print(stderr, reports);
     if (options.json) {
         cases.appendJson(out, operands, outcome, std::nullopt);
     } else if (outcome.results) {
@@ -111,7 +121,7 @@ int runOnce(const ToolCommand& tool, const std::vector<std::string_view>& operan
     }
     print(stdout, out);
     if (!outcome.results) {
-        print(stderr, outcome.message + '\n');
+        print(stderr, varnosk::cli::messageForTerminal(outcome.message) + '\n');
         return exitFailure;
     }
     return 0;
@@ -145,13 +155,12 @@ int run(int argc, char** argv) {
     }
     const ToolCommand* tool = varnosk::findToolCommand(first);
     if (tool == nullptr) {
-        return usageError("unknown tool '" + std::string(first) + "'; expected gps or triangle");
+        return usageError("unknown tool '" + varnosk::cli::messageForTerminal(first) +
+                          "'; expected gps or triangle");
     }
     const char separator = varnosk::cli::decimalSeparatorFromEnvironment();
     const std::vector<std::string_view> operands(words.begin() + 1, words.end());
     if (operands.empty()) {
-        static char outputBuffer[1 << 16];
-        std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
         const bool interactive = varnosk::cli::standardInputIsTerminal();
         const bool ok =
             varnosk::cli::runBatch(*tool, stdin, stdout, stderr, separator, interactive, options);
@@ -172,14 +181,14 @@ int main(int argc, char** argv) {
     varnosk::useProgramFloatingPointEnvironment();
     varnosk::cli::prepareStandardStreams();
     try {
-        const int status = run(argc, argv);
-        if (std::fflush(stdout) != 0) {
-            std::perror("varnosk-calc: standard output");
-            return exitFailure;
-        }
-        return status;
+        return run(argc, argv);
     } catch (const std::exception& failure) {
-        print(stderr, std::string("varnosk-calc: ") + failure.what() + '\n');
+        // A write error on standard output among them; one on standard error leaves nobody to
+        // tell but the exit status.
+        try {
+            print(stderr, std::string("varnosk-calc: ") + failure.what() + '\n');
+        } catch (const std::exception&) {
+        }
         return exitFailure;
     }
 }

@@ -1,7 +1,6 @@
 #include "trace_lines.h"
 
-#include <cstdio>
-
+#include "escaped_text.h"
 #include "exact_digits.h"
 
 namespace varnosk::cli {
@@ -11,10 +10,8 @@ void appendPrintable(std::string& out, std::string_view text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\\') {
             out += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
-            out += escaped;
+        } else if (isControlCharacter(byte)) {
+            appendHexEscape(out, byte);
         } else {
             out += c;
         }

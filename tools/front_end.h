@@ -4,7 +4,8 @@
 // takes its step, failures and reports through it as well:
 //
 //   the step              runToolCommand(), the tools' tables (tool_command.h, tool_table.h)
-//   its failures          Exception and its family, errorBoxText() (numeric/exceptions.h)
+//   its failures          Exception and its family, errorBoxText() (numeric/exceptions.h), and
+//                         the text a window's box shows, windowErrorBoxText() (window_error_box.h)
 //   the event guard       ExceptionReporter, runGuarded() (event_guard.h)
 //   domain-error reports  ScopedDomainErrorHook (numeric/domain_error_hook.h)
 //   start-up              useProgramFloatingPointEnvironment() (numeric/start_up.h)
@@ -24,3 +25,4 @@
 #include "numeric/exceptions.h"
 #include "numeric/start_up.h"
 #include "tool_command.h"
+#include "window_error_box.h"

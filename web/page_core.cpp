@@ -59,7 +59,7 @@ std::string toolsAnswer() {
 class ErrorBoxText final : public varnosk::ExceptionReporter {
   public:
     void reportException(const varnosk::Exception& failure) override {
-        text = varnosk::errorBoxText(failure.message());
+        text = varnosk::windowErrorBoxText(failure);
         shown = true;
     }
 

@@ -44,7 +44,7 @@ void Application::reportException(const Exception& failure) {
     if (HWND captured = GetCapture()) {
         SendMessageW(captured, WM_CANCELMODE, 0, 0);
     }
-    showErrorBox(form1_ ? form1_->handle() : nullptr, title_, errorBoxText(failure.message()));
+    showErrorBox(form1_ ? form1_->handle() : nullptr, title_, windowErrorBoxText(failure));
 }
 
 int startupShowMode() {

@@ -86,5 +86,46 @@ TEST(ScopedDomainErrorHook, TakesTheReportsWhileItLivesAndHandsThemBackAfterward
     EXPECT_EQ(outer, std::vector<std::string>{"asin: DOMAIN error"});
 }
 
+std::string repeated(std::string_view text, std::size_t count) {
+    std::string result;
+    for (std::size_t k = 0; k < count; ++k) {
+        result += text;
+    }
+    return result;
+}
+
+TEST(WindowErrorBoxText, ShowsAnOverlongQuotedTextByItsTwoEnds) {
+    const std::string reason = "' is not a valid floating point value";
+    struct Row {
+        std::string what;
+        std::string message;
+        std::string shown;
+    };
+    const std::string cut =
+        "'" + std::string(100, 'a') + "..." + std::string(100, 'b') + reason + '.';
+    for (const Row& row : {
+             Row{"short", "'abc" + reason, "'abc" + reason + '.'},
+             Row{"203 bytes, no shorter cut", "'" + std::string(203, '7') + reason,
+                 "'" + std::string(203, '7') + reason + '.'},
+             Row{"204 bytes", "'" + std::string(100, 'a') + "1234" + std::string(100, 'b') + reason,
+                 cut},
+             Row{"10 MB",
+                 "'" + std::string(100, 'a') + std::string(10'000'000, '1') +
+                     std::string(100, 'b') + reason,
+                 cut},
+             // Apostrophes inside: the quote runs from the first to the last.
+             Row{"apostrophes inside",
+                 "'" + repeated("a'", 50) + repeated("x", 300) + repeated("'b", 50) + reason,
+                 "'" + repeated("a'", 50) + "..." + repeated("'b", 50) + reason + '.'},
+             // Two-byte characters from an odd offset: each end stops short of a split one.
+             Row{"UTF-8", "'x" + repeated("\xC3\xA9", 200) + reason,
+                 "'x" + repeated("\xC3\xA9", 49) + "..." + repeated("\xC3\xA9", 50) + reason + '.'},
+             Row{"no quote", std::string(500, 'z'), std::string(500, 'z') + '.'},
+             Row{"a fault", "Floating point overflow", "Floating point overflow."},
+         }) {
+        EXPECT_EQ(windowErrorBoxText(EConvertError(row.message)), row.shown) << row.what;
+    }
+}
+
 }  // namespace
 }  // namespace varnosk

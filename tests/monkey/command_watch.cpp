@@ -28,6 +28,26 @@ QStringList textsOf(const QList<QLineEdit*>& fields) {
     return texts;
 }
 
+// How a box quotes a field: whole, or, beyond 203 bytes of UTF-8, its first and last 100 bytes
+// with "..." between, each end short of a character that would not fit whole.
+QString quotedInBox(const QString& input) {
+    const QByteArray text = input.toUtf8();
+    constexpr qsizetype kept = 100;
+    if (text.size() <= 2 * kept + 3) {
+        return input;
+    }
+    const auto continues = [&](qsizetype k) { return (text[k] & 0xC0) == 0x80; };
+    qsizetype headEnd = kept;
+    while (headEnd > 0 && continues(headEnd)) {
+        --headEnd;
+    }
+    qsizetype tailStart = text.size() - kept;
+    while (tailStart < text.size() && continues(tailStart)) {
+        ++tailStart;
+    }
+    return QString::fromUtf8(text.left(headEnd) + "..." + text.mid(tailStart));
+}
+
 // The forms an error box of a command can take, without asking the core: the three faults the
 // arithmetic checks for, or the conversion message quoting one of the command's input fields.
 bool isKnownErrorText(const QString& text, const QStringList& inputs) {
@@ -38,7 +58,8 @@ bool isKnownErrorText(const QString& text, const QStringList& inputs) {
         return true;
     }
     for (const QString& input : inputs) {
-        if (text == QStringLiteral("'%1' is not a valid floating point value.").arg(input)) {
+        if (text ==
+            QStringLiteral("'%1' is not a valid floating point value.").arg(quotedInBox(input))) {
             return true;
         }
     }

@@ -6,6 +6,7 @@
 #include "numeric/exceptions.h"
 #include "numeric/math_functions.h"
 #include "tools/tool_command.h"
+#include "tools/window_error_box.h"
 
 namespace varnosk::monkey {
 
@@ -31,7 +32,7 @@ ExpectedOutcome outcomeOf(const ToolCommand& command, const QStringList& inputs,
         }
     } catch (const Exception& failure) {
         outcome.failed = true;
-        outcome.errorText = QString::fromStdString(errorBoxText(failure.message()));
+        outcome.errorText = QString::fromStdString(windowErrorBoxText(failure));
     }
     return outcome;
 }

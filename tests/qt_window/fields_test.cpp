@@ -61,7 +61,8 @@ class FieldsTest : public QObject {
   private slots:
     void init() { form = &freshMainWindow(); }
 
-    // A long text arrives whole, and the command reads all of it: its error box quotes it.
+    // A long text arrives whole, and the command reads all of it: its error box quotes its first
+    // and its last hundred characters, the two typed last among them.
     void pasteHasNoLengthLimit() {
         const QString text = longText(100'000);
         form->Edit5->setFocus(Qt::TabFocusReason);
@@ -71,9 +72,11 @@ class FieldsTest : public QObject {
         QTest::keyClicks(form->Edit5, QStringLiteral("12"));
         QCOMPARE(form->Edit5->text(), text + QStringLiteral("12"));
         QTest::mouseClick(form->Button2, Qt::LeftButton);
-        QCOMPARE(shownBoxes(), QStringList{errorBox(QStringLiteral("'%1' is not a valid floating "
-                                                                   "point value.")
-                                                        .arg(text + QStringLiteral("12")))});
+        const QString typed = text + QStringLiteral("12");
+        QCOMPARE(
+            shownBoxes(),
+            QStringList{errorBox(QStringLiteral("'%1...%2' is not a valid floating point value.")
+                                     .arg(typed.left(100), typed.right(100)))});
     }
 
     // Each row edits Edit1 ("22.53458", all selected as by Tab) and then undoes twice: the

@@ -1,6 +1,7 @@
 #pragma once
 // Lines of bad input for the gps tool and the exact line that each must give: one output line a
-// line, whatever the bytes.
+// line, whatever the bytes. A message quotes a control character as \xNN; a comment line is
+// copied as it stands.
 
 #include <string>
 #include <vector>
@@ -48,13 +49,13 @@ inline std::vector<BadLine> badLines() {
         {"the other decimal mark", "22,53458 113.920587 22.5246 113.92195167",
          "ERROR,\"expected 4 comma-separated fields (LAT1 LON1 LAT2 LON2), found 2\"", true},
         {"comma-separated, a quote and a NUL in a field", "22.5,\"1\"\"2\0\",1,2"s,
-         "ERROR,\"'1\"\"2\0' is not a valid floating point value.\""s, true},
-        {"NUL in a field", "22.53458\0 113.920587 22.5246 113.92195167"s, notANumber("22.53458\0"s),
-         true},
+         "ERROR,\"'1\"\"2\\x00' is not a valid floating point value.\"", true},
+        {"NUL in a field", "22.53458\0 113.920587 22.5246 113.92195167"s,
+         notANumber("22.53458\\x00"), true},
         {"only NUL bytes", "\0\0\0"s, fieldCount + "1", true},
         {"invalid UTF-8", "\xff\xfe 1 2 3", notANumber("\xff\xfe"), true},
         {"a cut UTF-8 sequence", "1 2 3 \xc3", notANumber("\xc3"), true},
-        {"a carriage return inside", "1\r2 3 4 5", notANumber("1\r2"), true},
+        {"a carriage return inside", "1\r2 3 4 5", notANumber("1\\x0D2"), true},
         {"too few fields", "1 2 3", fieldCount + "3", true},
         {"too many fields", "1 2 3 4 5 6 7", fieldCount + "7", true},
         {"a value beyond the double range", "1E400 0 0 0", "ERROR\tFloating point overflow.", true},

@@ -69,6 +69,13 @@ TEST(PageCore, AnswersEachPressWithReportsThenResultsOrTheErrorBox) {
          {"22,5°", "1", "2", "3"},
          '.',
          R"({"reports":[],"error":"'22,5°' is not a valid floating point value."})"},
+        // a field of a megabyte: the box quotes its two ends, and its reason stays in view
+        {gps,
+         {std::string(100, '1') + std::string(1'000'000, '2') + std::string(100, '3'), "1", "2",
+          "3"},
+         '.',
+         R"({"reports":[],"error":"')" + std::string(100, '1') + "..." + std::string(100, '3') +
+             R"(' is not a valid floating point value."})"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(press(row.tool, row.texts, row.separator), row.answer) << row.texts[0];
