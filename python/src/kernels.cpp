@@ -22,17 +22,18 @@ void read(const Batch&, const double* in, double* out) {
     out[0] = in[0];
 }
 
-constexpr Kernel gpsKernel{4, 2, gps};
-constexpr Kernel triangleKernel{3, 3, triangle};
-constexpr Kernel readKernel{1, 1, read};
-
 }  // namespace
 
 const Kernel* kernelNamed(std::string_view name) {
-    if (name == "gps") {
+    static const Kernel gpsKernel{gpsTable().operands.size(), gpsTable().results.size(), gps,
+                                  &gpsTable()};
+    static const Kernel triangleKernel{triangleTable().operands.size(),
+                                       triangleTable().results.size(), triangle, &triangleTable()};
+    static const Kernel readKernel{1, 1, read, nullptr};
+    if (name == gpsTable().name) {
         return &gpsKernel;
     }
-    if (name == "triangle") {
+    if (name == triangleTable().name) {
         return &triangleKernel;
     }
     if (name == "read") {

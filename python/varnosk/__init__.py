@@ -28,10 +28,11 @@ the same results.
 """
 
 from . import _varnosk
-from ._arguments import Call, check_choices
+from ._arguments import Call as _Call
+from ._arguments import check_choices as _check_choices
 from ._errors import (DomainWarning, EConvertError, EExternal, EInvalidOp, EMathError,
                       EOverflow, Error, EZeroDivide, FaultWarning)
-from ._frames import RESULT_NAMES, frame, frame_meta
+from ._frames import frame, frame_meta
 
 __version__ = _varnosk.__version__
 
@@ -40,14 +41,17 @@ __all__ = ["gps", "triangle", "text", "read_number", "frame", "frame_meta", "Err
            "DomainWarning", "FaultWarning", "__version__"]
 
 
-def _tool(kernel, arguments, names, errors, threads, decimal):
-    threads = check_choices(errors, threads, decimal)
-    call = Call(kernel, arguments, names)
-    results, _ = call.run(errors, threads, decimal, stacklevel=3)
-    return tuple(call.shaped(result, name) for result, name in zip(results, RESULT_NAMES[kernel]))
+def _tool(name, arguments, errors, threads, decimal, nan_operands):
+    table = _varnosk.TOOLS[name]
+    threads = _check_choices(errors, threads, decimal, nan_operands=nan_operands)
+    call = _Call(name, arguments, table.operands)
+    results, _ = call.run(errors, threads, decimal, stacklevel=3, nan_operands=nan_operands)
+    return tuple(call.shaped(result, result_name)
+                 for result, result_name in zip(results, table.results))
 
 
-def gps(lat1, lon1, lat2, lon2, *, errors="raise", threads=1, decimal="."):
+def gps(lat1, lon1, lat2, lon2, *, errors="raise", threads=1, decimal=".",
+        nan_operands="missing"):
     """Great-circle distance and bearing from a start point to an end point.
 
     Parameters
@@ -84,11 +88,10 @@ def gps(lat1, lon1, lat2, lon2, *, errors="raise", threads=1, decimal="."):
     DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error"; that distance is NaN
     FaultWarning : with errors="nan", the elements that failed
     """
-    return _tool("gps", (lat1, lon1, lat2, lon2), ("lat1", "lon1", "lat2", "lon2"), errors,
-                 threads, decimal)
+    return _tool("gps", (lat1, lon1, lat2, lon2), errors, threads, decimal, nan_operands)
 
 
-def triangle(a, b, angle, *, errors="raise", threads=1, decimal="."):
+def triangle(a, b, angle, *, errors="raise", threads=1, decimal=".", nan_operands="missing"):
     """The third side and the two other angles of a triangle from two sides and the angle
     between them.
 
@@ -119,7 +122,7 @@ def triangle(a, b, angle, *, errors="raise", threads=1, decimal="."):
     DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error" (the triangle then fails)
     FaultWarning : with errors="nan", the elements that failed
     """
-    return _tool("triangle", (a, b, angle), ("a", "b", "angle"), errors, threads, decimal)
+    return _tool("triangle", (a, b, angle), errors, threads, decimal, nan_operands)
 
 
 def read_number(texts, *, errors="raise", threads=1, decimal="."):
@@ -137,8 +140,8 @@ def read_number(texts, *, errors="raise", threads=1, decimal="."):
     Returns float64 values of the argument's shape (a numpy scalar for a scalar, a Series with
     its index and name for a Series).
     """
-    threads = check_choices(errors, threads, decimal)
-    call = Call("read", (texts,), ("texts",))
+    threads = _check_choices(errors, threads, decimal)
+    call = _Call("read", (texts,), ("texts",))
     (values,), _ = call.run(errors, threads, decimal, stacklevel=2)
     return call.shaped(values, getattr(texts, "name", None))
 
@@ -153,8 +156,8 @@ def text(values, *, errors="raise", decimal="."):
     Returns a str for a scalar, a numpy str array of the argument's shape, or a Series of str
     with its index and name.
     """
-    threads = check_choices(errors, 1, decimal)
-    call = Call("read", (values,), ("values",))
+    threads = _check_choices(errors, 1, decimal)
+    call = _Call("read", (values,), ("values",))
     (numbers,) = call.operands
     if not (getattr(numbers, "dtype", None) == "float64"):
         (numbers,), _ = call.run(errors, threads, decimal, stacklevel=2)
