@@ -27,7 +27,7 @@ restores around each call; threads=N splits a large call across N threads (0: ev
 the same results.
 """
 
-from . import _varnosk
+from . import _dispatch, _varnosk
 from ._arguments import Call as _Call
 from ._arguments import check_choices as _check_choices
 from ._errors import (DomainWarning, EConvertError, EExternal, EInvalidOp, EMathError,
@@ -41,17 +41,22 @@ __all__ = ["gps", "triangle", "text", "read_number", "frame", "frame_meta", "Err
            "DomainWarning", "FaultWarning", "__version__"]
 
 
-def _tool(name, arguments, errors, threads, decimal, nan_operands):
+def _tool(name, arguments, errors, threads, decimal, nan_operands, out):
     table = _varnosk.TOOLS[name]
     threads = _check_choices(errors, threads, decimal, nan_operands=nan_operands)
+    options = dict(errors=errors, threads=threads, decimal=decimal, nan_operands=nan_operands)
+    wrapped = _dispatch.wrapped(name, arguments, len(table.results), options, out)
+    if wrapped is not None:
+        return wrapped
     call = _Call(name, arguments, table.operands)
     results, _ = call.run(errors, threads, decimal, stacklevel=3, nan_operands=nan_operands)
-    return tuple(call.shaped(result, result_name)
-                 for result, result_name in zip(results, table.results))
+    shaped = tuple(call.shaped(result, result_name)
+                   for result, result_name in zip(results, table.results))
+    return shaped if out is None else _dispatch.filled(out, shaped, table.results)
 
 
 def gps(lat1, lon1, lat2, lon2, *, errors="raise", threads=1, decimal=".",
-        nan_operands="missing"):
+        nan_operands="missing", out=None):
     """Great-circle distance and bearing from a start point to an end point.
 
     Parameters
@@ -88,10 +93,11 @@ def gps(lat1, lon1, lat2, lon2, *, errors="raise", threads=1, decimal=".",
     DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error"; that distance is NaN
     FaultWarning : with errors="nan", the elements that failed
     """
-    return _tool("gps", (lat1, lon1, lat2, lon2), errors, threads, decimal, nan_operands)
+    return _tool("gps", (lat1, lon1, lat2, lon2), errors, threads, decimal, nan_operands, out)
 
 
-def triangle(a, b, angle, *, errors="raise", threads=1, decimal=".", nan_operands="missing"):
+def triangle(a, b, angle, *, errors="raise", threads=1, decimal=".", nan_operands="missing",
+             out=None):
     """The third side and the two other angles of a triangle from two sides and the angle
     between them.
 
@@ -122,7 +128,7 @@ def triangle(a, b, angle, *, errors="raise", threads=1, decimal=".", nan_operand
     DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error" (the triangle then fails)
     FaultWarning : with errors="nan", the elements that failed
     """
-    return _tool("triangle", (a, b, angle), errors, threads, decimal, nan_operands)
+    return _tool("triangle", (a, b, angle), errors, threads, decimal, nan_operands, out)
 
 
 def read_number(texts, *, errors="raise", threads=1, decimal="."):
