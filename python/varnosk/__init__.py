@@ -16,10 +16,13 @@ are; texts (str, numpy str arrays, object arrays, pandas string columns) are rea
 number-entry rule, so they give the window's digits; other numbers are converted to float64 as
 numpy converts them.
 
+Missing values in, missing values out: an element with a NaN, None, pandas.NA or masked operand
+gives NaN (masked) in each of its results, with no fault and no warning.
+
 Faults are the window's, element by element. With errors="raise" (the default) the first element
 that fails raises an Error subclass (EConvertError, EInvalidOp, EZeroDivide, EOverflow) with the
-window's message and the element's position, and nothing is returned. With errors="nan" a failed
-element gives NaN in each of its results, and one FaultWarning says how many failed. A domain
+window's message and the element's position, and nothing is returned. With errors="coerce" a
+failed element gives NaN in each of its results, and one FaultWarning says how many failed. A domain
 error of asin or sqrt is a DomainWarning ("asin: DOMAIN error"); the computation goes on.
 
 The computation runs without the GIL, in its own floating-point environment, which it sets and
@@ -64,34 +67,54 @@ def gps(lat1, lon1, lat2, lon2, *, errors="raise", threads=1, decimal=".",
     lat1, lon1 : start point latitude and longitude, decimal degrees
     lat2, lon2 : end point latitude and longitude, decimal degrees
         Latitude grows northward, longitude eastward; nothing brings them into +-90 or +-180.
-        Each a scalar, sequence, numpy array or pandas Series, of shapes that broadcast
-        together; numbers (float64 taken as they are) or texts (read as the window reads them).
-    errors : "raise" or "nan"
+        Each a scalar, sequence, numpy array (float32 and integers widen to float64 as numpy
+        widens them), masked array, pandas Series, xarray DataArray or dask array, of shapes
+        that broadcast together; numbers (float64 taken as they are) or texts (read as the
+        window reads them). NaN, None and pandas.NA are missing values; bool, Decimal and
+        Fraction are refused (pass str(x) to have a Decimal read as the window reads it).
+    errors : "raise" or "coerce" ("nan" is the same)
         What a failing element does: raise its exception (nothing is returned), or give NaN
         in both results with one FaultWarning for the call.
     threads : int
-        Threads to split the call across; 0 for every core. The results are the same.
+        Threads to split the call across, 0 (every core) to 4 a core. The results are the same.
     decimal : "." or ","
         The decimal separator of texts.
+    nan_operands : "missing" or "window"
+        "missing": an element with a missing operand gives NaN in both results, with no fault
+        and no warning, as numpy and pandas propagate NaN. "window": a NaN goes into the
+        computation as any value would, with the window's domain errors and faults.
+    out : a tuple of two float64 arrays of the broadcast shape, filled and returned
 
     Returns
     -------
-    distance_m : the great-circle distance in metres, on a sphere of radius 6378137 m
-    bearing_deg : the bearing from the start point to the end point in degrees, 0 to 360
-        clockwise from north; 90 for equal latitudes
+    distance_m : the great-circle distance in metres: the haversine formula on a sphere of
+        radius 6378137 m, degrees converted to radians with pi = 3.1415926, so it differs from
+        pyproj's and geopy's from about the 8th significant digit (they use the ellipsoid or
+        the full pi)
+    bearing_deg : 0 to 360 degrees clockwise from north; not the great-circle initial azimuth
+        but the direction on a flat map around the mean latitude: atan of the longitude
+        difference, scaled by the cosine of the mean latitude, over the latitude difference.
+        Equal latitudes give 90 whatever the longitudes (due west too); longitudes are not
+        wrapped, so a pair across the 180th meridian is taken the long way round.
         float64 arrays of the broadcast shape (numpy scalars for scalar arguments, Series with
-        the arguments' index for Series).
+        the arguments' index, masked arrays with the union of the masks, DataArrays with their
+        coordinates, lazy dask arrays).
 
     Raises
     ------
     EConvertError : a text that is not a number
-    EOverflow : a text beyond the float64 range; a bearing whose quotient leaves it
+    EOverflow : a text beyond the float64 range, an infinite operand (as the window's field of
+        1E400); a bearing whose quotient leaves the range
     EInvalidOp : latitudes of about 5.16e17 degrees and beyond, where the cosine gives NaN
+    RuntimeError : the system refused to start the threads asked for
+    KeyboardInterrupt : Ctrl-C during the call; nothing is returned
+
+    Exception messages are the window's without the final "." its error box adds.
 
     Warns
     -----
     DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error"; that distance is NaN
-    FaultWarning : with errors="nan", the elements that failed
+    FaultWarning : with errors="coerce", the elements that failed
     """
     return _tool("gps", (lat1, lon1, lat2, lon2), errors, threads, decimal, nan_operands, out)
 
@@ -107,7 +130,7 @@ def triangle(a, b, angle, *, errors="raise", threads=1, decimal=".", nan_operand
     angle : the angle A between a and b, in degrees
         Each a scalar, sequence, numpy array or pandas Series, of shapes that broadcast
         together; numbers (float64 taken as they are) or texts (read as the window reads them).
-    errors, threads, decimal : as for gps
+    errors, threads, decimal, nan_operands, out : as for gps
 
     Returns
     -------
