@@ -130,14 +130,9 @@ bool readOperands(const Shared& shared, const Batch& batch, const Odometer& posi
             continue;
         }
         in[op] = element.number;
-        if (!tool) {
-            continue;
-        }
-        if (std::isnan(element.number) && shared.options.nanOperands == NanOperands::missing) {
+        if (tool &&
+            !usableNumber(element.number, shared.options.nanOperands == NanOperands::missing)) {
             return false;
-        }
-        if (std::isinf(element.number)) {
-            throw EOverflow();
         }
     }
     return true;

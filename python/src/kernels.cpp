@@ -1,5 +1,7 @@
 #include "kernels.h"
 
+#include <cmath>
+
 namespace varnosk::python {
 
 namespace {
@@ -40,6 +42,20 @@ const Kernel* kernelNamed(std::string_view name) {
         return &readKernel;
     }
     return nullptr;
+}
+
+}  // namespace varnosk::python
+
+namespace varnosk::python {
+
+bool usableNumber(double value, bool nanIsMissing) {
+    if (std::isnan(value)) {
+        return !nanIsMissing;
+    }
+    if (std::isinf(value)) {
+        throw EOverflow();
+    }
+    return true;
 }
 
 }  // namespace varnosk::python

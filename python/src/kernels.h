@@ -25,3 +25,12 @@ inline constexpr std::size_t maxResults = 3;
 const Kernel* kernelNamed(std::string_view name);
 
 }  // namespace varnosk::python
+
+namespace varnosk::python {
+
+// A number operand of a tool before it is computed with: false when it is a missing value (NaN,
+// where `nanIsMissing`); an infinity throws EOverflow, the fault the window gives a field whose
+// value leaves the double range.
+bool usableNumber(double value, bool nanIsMissing);
+
+}  // namespace varnosk::python

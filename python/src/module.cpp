@@ -17,6 +17,7 @@
 #include "object_column.h"
 #include "operand.h"
 #include "tools/tool_table.h"
+#include "ufuncs.h"
 #include "varnosk/varnosk.h"
 
 namespace py = pybind11;
@@ -246,6 +247,7 @@ PYBIND11_MODULE(_varnosk, module) {
                py::arg("absent"),
                "Takes an object array's texts and numbers out: (column, bad index, what, too "
                "large).");
+    addUfuncs(module);
     module.def("display_texts", &displayTexts, py::arg("values"), py::arg("decimal"),
                "The display texts of float64 values, as a str array of their shape.");
 }

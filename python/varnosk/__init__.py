@@ -25,6 +25,10 @@ window's message and the element's position, and nothing is returned. With error
 failed element gives NaN in each of its results, and one FaultWarning says how many failed. A domain
 error of asin or sqrt is a DomainWarning ("asin: DOMAIN error"); the computation goes on.
 
+gps_ufunc and triangle_ufunc are the tools as numpy ufuncs on float64 (numpy's broadcasting,
+casting, out= and where=, and its dispatch to masked arrays, Series and DataArrays); an element
+that cannot be computed gives NaN and numpy's "invalid value encountered" warning.
+
 The computation runs without the GIL, in its own floating-point environment, which it sets and
 restores around each call; threads=N splits a large call across N threads (0: every core), with
 the same results.
@@ -36,10 +40,12 @@ from ._arguments import check_choices as _check_choices
 from ._errors import (DomainWarning, EConvertError, EExternal, EInvalidOp, EMathError,
                       EOverflow, Error, EZeroDivide, FaultWarning)
 from ._frames import frame, frame_meta
+from ._varnosk import gps_ufunc, triangle_ufunc
 
 __version__ = _varnosk.__version__
 
-__all__ = ["gps", "triangle", "text", "read_number", "frame", "frame_meta", "Error",
+__all__ = ["gps", "triangle", "gps_ufunc", "triangle_ufunc", "text", "read_number", "frame",
+           "frame_meta", "Error",
            "EConvertError", "EExternal", "EMathError", "EInvalidOp", "EZeroDivide", "EOverflow",
            "DomainWarning", "FaultWarning", "__version__"]
 

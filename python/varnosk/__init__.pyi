@@ -15,6 +15,9 @@ _Values = _Scalar | Sequence[Any] | npt.NDArray[Any]
 
 __version__: str
 
+gps_ufunc: np.ufunc
+triangle_ufunc: np.ufunc
+
 class Error(Exception):
     message: str
     position: Any

@@ -7,7 +7,7 @@ usage: compare_with_calc.py --calc PROGRAM --case-writer PROGRAM --work DIR [--c
 Each case file of the case writer (a tool and a decimal separator) is given to varnosk-calc as
 CSV, and to the module as texts and as the stored doubles (varnosk.read_number, then the tool on
 float64 values, for the cases whose texts read: in a DataFrame, and as numpy arrays, Series,
-xarray DataArrays and dask arrays), each on one thread and on two. The
+xarray DataArrays and dask arrays), each on one thread and on two, and through the ufuncs. The
 domain errors that varnosk-calc reports must be the module's DomainWarning: the same text, as
 many cases, the first the same. The command lines of calc_comparison.FIXED_RUNS that compute one
 case must give the same line or the same message, but for those in the command's own forms of
@@ -111,6 +111,11 @@ def compare_array_kinds(tool, doubles, expected, cases, separator, label):
     failed = ["NAN"] * len(varnosk.frame_meta(tool).columns)
     wanted = [failed if row[0] == "ERROR" else row for row in expected]
     problems = []
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        results = getattr(varnosk, f"{tool}_ufunc")(*columns)
+    problems += calc_cases.differences(wanted, array_rows(results, separator), cases,
+                                       f"{label}, ufunc")
     for kind, arguments in kinds.items():
         for threads in (1, 2):
             with warnings.catch_warnings():
