@@ -118,6 +118,25 @@ struct Shared {
     std::size_t ended = 0;
 };
 
+// A text by the entry rule, or else in one of the other forms its operand takes.
+double readText(const Shared& shared, const Batch& batch, std::string_view text, std::size_t op) {
+    const char separator = shared.options.decimalSeparator;
+    const ToolTable* table = shared.kernel.table;
+    if (table == nullptr || shared.options.otherForms == nullptr) {
+        return batch.parseNumber(text, separator);
+    }
+    try {
+        return batch.parseNumber(text, separator);
+    } catch (const EConvertError&) {
+        const OperandRow& row = table->operands[op];
+        if (const std::optional<double> value =
+                shared.options.otherForms(text, separator, row.kind, row.usageName)) {
+            return *value;
+        }
+        throw;
+    }
+}
+
 // Reads one element's operands into `in`: false when one of them is missing, and the operands
 // after it are not read (the window stops at its first bad field in the same way).
 bool readOperands(const Shared& shared, const Batch& batch, const Odometer& position,
@@ -126,7 +145,7 @@ bool readOperands(const Shared& shared, const Batch& batch, const Odometer& posi
     for (std::size_t op = 0; op < shared.kernel.operands; ++op) {
         const Element element = elementAt(shared.operands[op], position.offset(op), scratch);
         if (element.isText) {
-            in[op] = batch.parseNumber(element.text, shared.options.decimalSeparator);
+            in[op] = readText(shared, batch, element.text, op);
             continue;
         }
         in[op] = element.number;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernels.h"
@@ -34,6 +35,10 @@ struct LoopOptions {
     NanOperands nanOperands = NanOperands::missing;
     unsigned threads = 1;
     char decimalSeparator = '.';
+    // Forms of text besides the entry rule's that a tool's operand of a kind may take
+    // (varnosk-calc's degrees, minutes and seconds); none: the entry rule alone.
+    std::optional<double> (*otherForms)(std::string_view text, char decimalSeparator,
+                                        OperandKind kind, std::string_view operandName) = nullptr;
     // Asked on the calling thread between chunks, and while it waits for the other threads:
     // true ends the call with CallInterrupted, once every thread has stopped.
     std::function<bool()> interrupted;

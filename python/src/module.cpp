@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "degrees_minutes_seconds.h"
 #include "element_loop.h"
 #include "kernels.h"
 #include "object_column.h"
@@ -114,6 +115,7 @@ py::tuple compute(const std::string& kernelName, const py::list& arguments,
     options.nanOperands = nanOperands;
     options.threads = threads;
     options.decimalSeparator = decimalSeparator[0];
+    options.otherForms = cli::commandOperandReading(decimalSeparator[0]).otherForms;
     // Python runs its signal handlers on the main thread only; elsewhere this only asks.
     options.interrupted = [] {
         const py::gil_scoped_acquire held;

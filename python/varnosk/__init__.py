@@ -76,7 +76,8 @@ def gps(lat1, lon1, lat2, lon2, *, errors="raise", threads=1, decimal=".",
         Each a scalar, sequence, numpy array (float32 and integers widen to float64 as numpy
         widens them), masked array, pandas Series, xarray DataArray or dask array, of shapes
         that broadcast together; numbers (float64 taken as they are) or texts (read as the
-        window reads them). NaN, None and pandas.NA are missing values; bool, Decimal and
+        window reads them, or in degrees, minutes and seconds as varnosk-calc reads them:
+        22°32'4.488"N, 22d32m4.488s, 22:32.0748). NaN, None and pandas.NA are missing values; bool, Decimal and
         Fraction are refused (pass str(x) to have a Decimal read as the window reads it).
     errors : "raise" or "coerce" ("nan" is the same)
         What a failing element does: raise its exception (nothing is returned), or give NaN

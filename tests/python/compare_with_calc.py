@@ -10,9 +10,8 @@ float64 values, for the cases whose texts read: in a DataFrame, and as numpy arr
 xarray DataArrays and dask arrays), each on one thread and on two, and through the ufuncs. The
 domain errors that varnosk-calc reports must be the module's DomainWarning: the same text, as
 many cases, the first the same. The command lines of calc_comparison.FIXED_RUNS that compute one
-case must give the same line or the same message, but for those in the command's own forms of
-coordinates (degrees, minutes and seconds), which the module reads as the window does: by the
-entry rule alone.
+case must give the same line or the same message, those in the command's own forms of
+coordinates (degrees, minutes and seconds) among them.
 """
 
 import argparse
@@ -133,8 +132,7 @@ def compare_command_lines(args, environments):
     problems = []
     for name, argv, stdin in calc_comparison.FIXED_RUNS:
         if stdin is not None or not argv or argv[0] not in calc_cases.OPERANDS \
-                or len(argv) != len(calc_cases.OPERANDS[argv[0]]) + 1 \
-                or name in calc_comparison.COORDINATE_FORM_RUNS:
+                or len(argv) != len(calc_cases.OPERANDS[argv[0]]) + 1:
             continue
         run = subprocess.run([args.calc] + argv, env=environments["."], capture_output=True)
         with warnings.catch_warnings(record=True) as caught:

@@ -142,3 +142,17 @@ def test_python_threads_compute_side_by_side(no_warnings):
         together = list(pool.map(lambda part: varnosk.gps(*part), parts))
     for one, other in zip(alone, together):
         assert all((bits(a) == bits(b)).all() for a, b in zip(one, other))
+
+
+def test_coordinates_in_degrees_minutes_and_seconds_read_as_varnosk_calc_reads_them(no_warnings):
+    # The default points written in three forms: the same digits as in decimal degrees.
+    distance, bearing = varnosk.gps(["22°32'4.488\"N", "22d32m4.488s"], "113d55m14.1132s",
+                                    "22:31.476", "113.92195167")
+    assert varnosk.text(distance).tolist() == ["1119.7950070891"] * 2
+    assert varnosk.text(bearing).tolist() == ["172.801392194187"] * 2
+    with pytest.raises(varnosk.EConvertError, match="minutes must be below 60"):
+        varnosk.gps("22°61'", 0, 0, 0)
+    with pytest.raises(varnosk.EConvertError, match="'1N' is not a valid floating point value"):
+        varnosk.frame(pd.DataFrame({"a": ["1N"], "b": ["1"], "angle": ["10"]}), "triangle")
+    with pytest.raises(varnosk.EConvertError):
+        varnosk.gps(0, "22N", 0, 0)    # a latitude's hemisphere on a longitude
