@@ -17,6 +17,7 @@
 #include "kernels.h"
 #include "object_column.h"
 #include "operand.h"
+#include "scalar_call.h"
 #include "tools/tool_table.h"
 #include "ufuncs.h"
 #include "varnosk/varnosk.h"
@@ -250,6 +251,7 @@ PYBIND11_MODULE(_varnosk, module) {
                "Takes an object array's texts and numbers out: (column, bad index, what, too "
                "large).");
     addUfuncs(module);
+    addScalarCalls(module);
     module.def("display_texts", &displayTexts, py::arg("values"), py::arg("decimal"),
                "The display texts of float64 values, as a str array of their shape.");
 }

@@ -1,8 +1,6 @@
 #include "ufuncs.h"
 
-#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
-#include <numpy/arrayobject.h>
-#include <numpy/ufuncobject.h>
+#include "numpy_api.h"
 
 #include <cfenv>
 #include <cmath>

@@ -40,7 +40,9 @@ from ._arguments import check_choices as _check_choices
 from ._errors import (DomainWarning, EConvertError, EExternal, EInvalidOp, EMathError,
                       EOverflow, Error, EZeroDivide, FaultWarning)
 from ._frames import frame, frame_meta
+from ._varnosk import gps_scalar as _gps_scalar
 from ._varnosk import gps_ufunc, triangle_ufunc
+from ._varnosk import triangle_scalar as _triangle_scalar
 
 __version__ = _varnosk.__version__
 
@@ -123,6 +125,12 @@ def gps(lat1, lon1, lat2, lon2, *, errors="raise", threads=1, decimal=".",
     DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error"; that distance is NaN
     FaultWarning : with errors="coerce", the elements that failed
     """
+    if (out is None and threads == 1 and errors == "raise" and decimal == "."
+            and nan_operands == "missing"):
+        # Plain numbers with nothing to report need no arrays.
+        results = _gps_scalar(lat1, lon1, lat2, lon2)
+        if results is not None:
+            return results
     return _tool("gps", (lat1, lon1, lat2, lon2), errors, threads, decimal, nan_operands, out)
 
 
@@ -158,6 +166,11 @@ def triangle(a, b, angle, *, errors="raise", threads=1, decimal=".", nan_operand
     DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error" (the triangle then fails)
     FaultWarning : with errors="nan", the elements that failed
     """
+    if (out is None and threads == 1 and errors == "raise" and decimal == "."
+            and nan_operands == "missing"):
+        results = _triangle_scalar(a, b, angle)
+        if results is not None:
+            return results
     return _tool("triangle", (a, b, angle), errors, threads, decimal, nan_operands, out)
 
 

@@ -156,3 +156,28 @@ def test_coordinates_in_degrees_minutes_and_seconds_read_as_varnosk_calc_reads_t
         varnosk.frame(pd.DataFrame({"a": ["1N"], "b": ["1"], "angle": ["10"]}), "triangle")
     with pytest.raises(varnosk.EConvertError):
         varnosk.gps(0, "22N", 0, 0)    # a latitude's hemisphere on a longitude
+
+
+@pytest.mark.parametrize("tool, operands", [
+    ("gps", (22.53458, 113.920587, 22.5246, 113.92195167)), ("gps", (0, 0, 1, 1)),
+    ("gps", (float("nan"), 0.0, 1.0, 1.0)), ("triangle", (200.0, 180, 10.0)),
+    ("triangle", (1e-100, 1e-100, 10.0))])
+def test_calls_on_plain_numbers_give_the_arrays_bits_as_numpy_scalars(tool, operands, no_warnings):
+    function = getattr(varnosk, tool)
+    scalars = function(*operands)
+    arrays = function(*(np.array([value], dtype=np.float64) for value in operands))
+    assert all(type(value) is np.float64 for value in scalars)
+    assert [bits(value) for value in scalars] == [bits(array[0]) for array in arrays]
+
+
+def test_plain_numbers_that_fault_or_warn_do_so_as_arrays_do():
+    with pytest.warns(varnosk.DomainWarning, match="asin: DOMAIN error"):
+        varnosk.triangle(2.9, 3.3, 90.0, errors="coerce")
+    with pytest.raises(varnosk.EInvalidOp):
+        varnosk.triangle(0.0, 180.0, 10.0)
+    with pytest.raises(varnosk.EOverflow):
+        varnosk.gps(float("inf"), 0.0, 0.0, 0.0)
+    with pytest.raises(ValueError, match="errors must be one of"):
+        varnosk.gps(1.0, 0.0, 0.0, 0.0, errors="ignore")
+    with pytest.raises(TypeError, match="True is a bool"):
+        varnosk.gps(True, 0.0, 0.0, 0.0)
