@@ -39,7 +39,7 @@ from ._arguments import Call as _Call
 from ._arguments import check_choices as _check_choices
 from ._errors import (DomainWarning, EConvertError, EExternal, EInvalidOp, EMathError,
                       EOverflow, Error, EZeroDivide, FaultWarning)
-from ._frames import frame, frame_meta
+from ._frames import dask_frame, frame, frame_meta
 from ._varnosk import gps_scalar as _gps_scalar
 from ._varnosk import gps_ufunc, triangle_ufunc
 from ._varnosk import triangle_scalar as _triangle_scalar
@@ -47,7 +47,7 @@ from ._varnosk import triangle_scalar as _triangle_scalar
 __version__ = _varnosk.__version__
 
 __all__ = ["gps", "triangle", "gps_ufunc", "triangle_ufunc", "text", "read_number", "frame",
-           "frame_meta", "Error",
+           "frame_meta", "dask_frame", "Error",
            "EConvertError", "EExternal", "EMathError", "EInvalidOp", "EZeroDivide", "EOverflow",
            "DomainWarning", "FaultWarning", "__version__"]
 

@@ -99,6 +99,12 @@ def frame(data: pd.DataFrame, tool: Literal["gps", "triangle"],
           threads: int = ..., decimal: _Decimal = ...,
           nan_operands: _NanOperands = ...) -> pd.DataFrame: ...
 
+def dask_frame(points: Any, tool: Literal["gps", "triangle"],
+               columns: Sequence[Any] | dict[str, Any] | None = ..., *,
+               errors: Literal["raise", "coerce", "nan", "column"] = ..., texts: bool = ...,
+               threads: int = ..., decimal: _Decimal = ...,
+               nan_operands: _NanOperands = ...) -> Any: ...
+
 def frame_meta(tool: Literal["gps", "triangle"], *,
                errors: Literal["raise", "coerce", "nan", "column"] = ...,
                texts: bool = ...) -> pd.DataFrame: ...

@@ -118,3 +118,27 @@ def frame_meta(tool, *, errors="raise", texts=False):
     if errors == "column":
         columns[ERROR_COLUMN] = pandas.Series(dtype=object)
     return pandas.DataFrame(columns)
+
+
+def dask_frame(points, tool, columns=None, **options):
+    """frame() over each partition of a dask DataFrame, its rows numbered as the files hold them.
+
+    A dask DataFrame read from files numbers the rows of each partition from 0, so that a fault
+    would name a row within its partition. Here the rows are counted first (one pass over the
+    files), and each partition's index continues the one before: a fault names its row of the
+    data, counted from 0 across the files in their order, and so does the result's index.
+    The options are frame()'s; gives a lazy dask DataFrame.
+    """
+    import pandas
+
+    lengths = points.map_partitions(len).compute()
+    starts = np.concatenate([[0], np.cumsum(lengths)[:-1]]).astype(np.int64)
+
+    def numbered(data, partition_info=None):
+        start = int(starts[partition_info["number"]]) if partition_info else 0
+        rows = pandas.RangeIndex(start, start + len(data))
+        return frame(data.set_axis(rows, axis=0), tool, columns, **options)
+
+    meta = frame_meta(tool, errors=options.get("errors", "raise"),
+                      texts=options.get("texts", False))
+    return points.map_partitions(numbered, meta=meta, align_dataframes=False)
