@@ -174,26 +174,12 @@ py::array displayTexts(const py::array_t<double, py::array::c_style>& values,
     return texts;
 }
 
-std::vector<std::string> fieldNames(const ToolTable& table) {
+// One name of each row of a tool's table, as Python takes a list of them.
+template <typename Row>
+std::vector<std::string> namesOf(std::span<const Row> rows, std::string_view Row::*name) {
     std::vector<std::string> names;
-    for (const OperandRow& row : table.operands) {
-        names.emplace_back(row.fieldName);
-    }
-    return names;
-}
-
-std::vector<std::string> usageNames(const ToolTable& table) {
-    std::vector<std::string> names;
-    for (const OperandRow& row : table.operands) {
-        names.emplace_back(row.usageName);
-    }
-    return names;
-}
-
-std::vector<std::string> resultNames(const ToolTable& table) {
-    std::vector<std::string> names;
-    for (const ResultRow& row : table.results) {
-        names.emplace_back(row.name);
+    for (const Row& row : rows) {
+        names.emplace_back(row.*name);
     }
     return names;
 }
@@ -233,9 +219,14 @@ PYBIND11_MODULE(_varnosk, module) {
         .def_readonly("domain_errors", &LoopReport::domainErrors);
     py::class_<ToolTable>(module, "Tool", "A tool's operands and results, from the core's table.")
         .def_property_readonly("name", [](const ToolTable& t) { return std::string(t.name); })
-        .def_property_readonly("operands", [](const ToolTable& t) { return fieldNames(t); })
-        .def_property_readonly("operand_headers", [](const ToolTable& t) { return usageNames(t); })
-        .def_property_readonly("results", [](const ToolTable& t) { return resultNames(t); });
+        .def_property_readonly(
+            "operands",
+            [](const ToolTable& t) { return namesOf(t.operands, &OperandRow::fieldName); })
+        .def_property_readonly(
+            "operand_headers",
+            [](const ToolTable& t) { return namesOf(t.operands, &OperandRow::usageName); })
+        .def_property_readonly(
+            "results", [](const ToolTable& t) { return namesOf(t.results, &ResultRow::name); });
     py::dict tools;
     for (const ToolTable& table : varnosk::toolTables()) {
         tools[py::str(std::string(table.name))] =
