@@ -164,7 +164,7 @@ def triangle(a, b, angle, *, errors="raise", threads=1, decimal=".", nan_operand
     Warns
     -----
     DomainWarning : "asin: DOMAIN error" or "sqrt: DOMAIN error" (the triangle then fails)
-    FaultWarning : with errors="nan", the elements that failed
+    FaultWarning : with errors="coerce", the elements that failed
     """
     if (out is None and threads == 1 and errors == "raise" and decimal == "."
             and nan_operands == "missing"):
@@ -183,7 +183,7 @@ def read_number(texts, *, errors="raise", threads=1, decimal="."):
     as a double. Numbers pass as float64.
 
     Raises EConvertError for a text outside the rule ("'1,5' is not a valid floating point
-    value"), EOverflow for one beyond the float64 range ("1E400"); errors="nan" gives NaN
+    value"), EOverflow for one beyond the float64 range ("1E400"); errors="coerce" gives NaN
     for them instead, with one FaultWarning.
 
     Returns float64 values of the argument's shape (a numpy scalar for a scalar, a Series with
