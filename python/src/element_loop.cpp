@@ -29,47 +29,6 @@ constexpr std::size_t elementsPerChunk = 16384;
 // How long the calling thread waits for the others before it asks again whether to stop.
 constexpr std::chrono::milliseconds waitBetweenLooks{50};
 
-// The offset of each operand at a position of the shape, moved one element at a time in C order.
-class Odometer {
-  public:
-    Odometer(const std::vector<std::ptrdiff_t>& shape,
-             const std::vector<std::vector<std::ptrdiff_t>>& strides, std::size_t start)
-        : shape_(shape), strides_(strides), digits_(shape.size(), 0), offsets_(strides.size(), 0) {
-        for (std::size_t d = shape.size(); d-- > 0;) {
-            const auto extent = static_cast<std::size_t>(shape[d]);
-            digits_[d] = static_cast<std::ptrdiff_t>(start % extent);
-            start /= extent;
-            for (std::size_t op = 0; op < strides.size(); ++op) {
-                offsets_[op] += digits_[d] * strides[op][d];
-            }
-        }
-    }
-
-    std::ptrdiff_t offset(std::size_t operand) const { return offsets_[operand]; }
-
-    void advance() {
-        for (std::size_t d = shape_.size(); d-- > 0;) {
-            ++digits_[d];
-            for (std::size_t op = 0; op < strides_.size(); ++op) {
-                offsets_[op] += strides_[op][d];
-            }
-            if (digits_[d] < shape_[d] || d == 0) {
-                return;
-            }
-            for (std::size_t op = 0; op < strides_.size(); ++op) {
-                offsets_[op] -= shape_[d] * strides_[op][d];
-            }
-            digits_[d] = 0;
-        }
-    }
-
-  private:
-    const std::vector<std::ptrdiff_t>& shape_;
-    const std::vector<std::vector<std::ptrdiff_t>>& strides_;
-    std::vector<std::ptrdiff_t> digits_;
-    std::vector<std::ptrdiff_t> offsets_;
-};
-
 struct Tally {
     DomainTally counted;
     std::size_t lastElement = noElement;
@@ -104,8 +63,6 @@ struct PartRecord {
 struct Shared {
     const Kernel& kernel;
     const std::vector<Operand>& operands;
-    const std::vector<std::vector<std::ptrdiff_t>>& strides;
-    const std::vector<std::ptrdiff_t>& shape;
     const std::vector<double*>& results;
     const LoopOptions& options;
     // With raise: the first element known to fault; the parts after it stop.
@@ -139,11 +96,11 @@ double readText(const Shared& shared, const Batch& batch, std::string_view text,
 
 // Reads one element's operands into `in`: false when one of them is missing, and the operands
 // after it are not read (the window stops at its first bad field in the same way).
-bool readOperands(const Shared& shared, const Batch& batch, const Odometer& position,
+bool readOperands(const Shared& shared, const Batch& batch, const ElementPositions& position,
                   std::string& scratch, double* in) {
     const bool tool = shared.kernel.table != nullptr;
     for (std::size_t op = 0; op < shared.kernel.operands; ++op) {
-        const Element element = elementAt(shared.operands[op], position.offset(op), scratch);
+        const Element element = elementAt(shared.operands[op], position.at(op), scratch);
         if (element.isText) {
             in[op] = readText(shared, batch, element.text, op);
             continue;
@@ -158,8 +115,8 @@ bool readOperands(const Shared& shared, const Batch& batch, const Odometer& posi
 }
 
 // Elements begin to end of the part, as long as no fault before them ends the call.
-void computeElements(Shared& shared, PartRecord& part, const Batch& batch, Odometer& position,
-                     std::size_t begin, std::size_t end) {
+void computeElements(Shared& shared, PartRecord& part, const Batch& batch,
+                     ElementPositions& position, std::size_t begin, std::size_t end) {
     std::string scratch;
     double in[maxOperands];
     double out[maxResults];
@@ -203,12 +160,13 @@ void computeElements(Shared& shared, PartRecord& part, const Batch& batch, Odome
 
 // The part chunk by chunk. `look` is the calling thread's question between chunks; the others
 // pass none and stop when it has cancelled the call.
-void computePart(Shared& shared, PartRecord& part, const std::function<bool()>* look) {
+void computePart(Shared& shared, PartRecord& part, ElementPositions& position,
+                 const std::function<bool()>* look) {
     const ScopedDomainErrorCallback reports(
         [&part](const std::string& text) { part.domainError(text); });
     const Batch batch;
-    Odometer position(shared.shape, shared.strides, part.begin);
     const std::size_t end = part.end;
+    position.seek(part.begin, end);
     for (std::size_t chunk = part.begin; chunk < end; chunk += elementsPerChunk) {
         // Not before the first: a short call pays nothing for the question.
         if (chunk != part.begin && look != nullptr && *look && (*look)()) {
@@ -226,9 +184,9 @@ void computePart(Shared& shared, PartRecord& part, const std::function<bool()>* 
     }
 }
 
-void runPart(Shared& shared, PartRecord& part) {
+void runPart(Shared& shared, PartRecord& part, ElementPositions& position) {
     try {
-        computePart(shared, part, nullptr);
+        computePart(shared, part, position, nullptr);
     } catch (...) {
         part.failure = std::current_exception();
         shared.cancelled.store(true);
@@ -268,11 +226,12 @@ class Workers {
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    void start(std::vector<PartRecord>& parts) {
+    void start(std::vector<PartRecord>& parts, const std::vector<ElementPositions*>& positions) {
         threads_.reserve(parts.size() - 1);
         for (std::size_t k = 1; k < parts.size(); ++k) {
             try {
-                threads_.emplace_back(runPart, std::ref(shared_), std::ref(parts[k]));
+                threads_.emplace_back(runPart, std::ref(shared_), std::ref(parts[k]),
+                                      std::ref(*positions[k]));
             } catch (const std::system_error& error) {
                 shared_.cancelled.store(true);
                 throw std::runtime_error("threads could not be started: " + std::to_string(k - 1) +
@@ -304,41 +263,46 @@ void addTallies(std::vector<DomainTally>& into, const std::vector<Tally>& tallie
 
 }  // namespace
 
+std::size_t partCount(std::size_t total, unsigned threads) {
+    if (total == 0) {
+        return 1;
+    }
+    return std::clamp<std::size_t>(
+        std::min<std::size_t>(threads, (total + elementsPerThread - 1) / elementsPerThread), 1,
+        total);
+}
+
 LoopReport runElementLoop(const Kernel& kernel, const std::vector<Operand>& operands,
-                          const std::vector<std::vector<std::ptrdiff_t>>& strides,
-                          const std::vector<std::ptrdiff_t>& shape,
+                          const std::vector<ElementPositions*>& positions, std::size_t total,
                           const std::vector<double*>& results, const LoopOptions& options) {
     const FaultPolicy policy = options.policy;
-    const unsigned threads = options.threads;
-    std::size_t total = 1;
-    for (const std::ptrdiff_t extent : shape) {
-        total *= static_cast<std::size_t>(extent);
-    }
     LoopReport report;
     if (total == 0) {
         return report;
     }
-    const std::size_t partCount = std::clamp<std::size_t>(
-        std::min<std::size_t>(threads, (total + elementsPerThread - 1) / elementsPerThread), 1,
-        total);
-    std::vector<PartRecord> parts(partCount);
-    for (std::size_t k = 0; k < partCount; ++k) {
-        parts[k].begin = total / partCount * k + std::min(k, total % partCount);
-        parts[k].end = parts[k].begin + total / partCount + (k < total % partCount ? 1 : 0);
+    const std::size_t partsWanted = positions.size();
+    if (partsWanted == 0 || partsWanted > total) {
+        throw std::invalid_argument(
+            "runElementLoop: one iterator a part, and no more than elements");
     }
-    Shared shared{kernel, operands, strides, shape, results, options};
+    std::vector<PartRecord> parts(partsWanted);
+    for (std::size_t k = 0; k < partsWanted; ++k) {
+        parts[k].begin = total / partsWanted * k + std::min(k, total % partsWanted);
+        parts[k].end = parts[k].begin + total / partsWanted + (k < total % partsWanted ? 1 : 0);
+    }
+    Shared shared{kernel, operands, results, options};
     {
         Workers workers(shared);
-        workers.start(parts);
+        workers.start(parts, positions);
         try {
-            computePart(shared, parts[0], &options.interrupted);
+            computePart(shared, parts[0], *positions[0], &options.interrupted);
         } catch (const CallInterrupted&) {
             throw;
         } catch (...) {
             parts[0].failure = std::current_exception();
             shared.cancelled.store(true);
         }
-        awaitOthers(shared, partCount - 1);
+        awaitOthers(shared, partsWanted - 1);
     }
     for (const PartRecord& part : parts) {
         if (part.failure) {

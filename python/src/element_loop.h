@@ -1,11 +1,12 @@
 #pragma once
-// A call's computation, element by element over the broadcast shape in C order, as the window
-// computes one press: the operands read in their order (texts by the number-entry rule), then
-// the tool. Runs without the interpreter, on one thread or split into contiguous parts across
-// several, each in its own floating-point environment (varnosk::Batch) with its own
-// domain-error callback; what it reports is in element order whatever the threads' finishing
-// order. Each part goes in chunks, so that the calling thread can ask between its chunks whether
-// the call is to stop (Ctrl-C), and every other thread stops at its next chunk.
+// A call's computation, element by element over the broadcast shape in C order (numpy's
+// iterator gives the places), as the window computes one press: the operands read in their
+// order (texts by the number-entry rule), then the tool. Runs without the interpreter, on one
+// thread or split into contiguous parts across several, each in its own floating-point environment
+// (varnosk::Batch) with its own domain-error callback; what it reports is in element order whatever
+// the threads' finishing order. Each part goes in chunks, so that the calling thread can ask
+// between its chunks whether the call is to stop (Ctrl-C), and every other thread stops at its next
+// chunk.
 
 #include <cstddef>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "element_positions.h"
 #include "kernels.h"
 #include "operand.h"
 
@@ -68,14 +70,16 @@ struct LoopReport {
     std::vector<DomainTally> domainErrors;  // ordered by first element
 };
 
-// Computes every element of `shape` (the operands' strides already broadcast to it) into
-// `results`, one C-contiguous array of the shape's size per result of the kernel. With raise,
+// How many parts a call of `total` elements is split into for `threads` threads.
+std::size_t partCount(std::size_t total, unsigned threads);
+
+// Computes the `total` elements of the broadcast shape into `results`, one C-contiguous array of
+// that size per result of the kernel; `positions` holds one iterator for each part. With raise,
 // the report covers the elements up to the first fault and nothing after it. A thread that
 // cannot be started stops the others and throws std::runtime_error (std::bad_alloc where memory
 // ran out) once they have all ended.
 LoopReport runElementLoop(const Kernel& kernel, const std::vector<Operand>& operands,
-                          const std::vector<std::vector<std::ptrdiff_t>>& strides,
-                          const std::vector<std::ptrdiff_t>& shape,
+                          const std::vector<ElementPositions*>& positions, std::size_t total,
                           const std::vector<double*>& results, const LoopOptions& options);
 
 }  // namespace varnosk::python

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "broadcast_positions.h"
 #include "degrees_minutes_seconds.h"
 #include "element_loop.h"
 #include "kernels.h"
@@ -52,27 +53,20 @@ std::vector<std::ptrdiff_t> shapeOf(const py::array& array) {
     return {array.shape(), array.shape() + array.ndim()};
 }
 
-std::vector<std::ptrdiff_t> stridesOf(const py::array& array) {
-    return {array.strides(), array.strides() + array.ndim()};
-}
-
-// C-order strides of `shape`, counted in elements.
-std::vector<std::ptrdiff_t> elementStrides(const std::vector<std::ptrdiff_t>& shape) {
-    std::vector<std::ptrdiff_t> strides(shape.size(), 1);
-    for (std::size_t d = shape.size(); d-- > 1;) {
-        strides[d - 1] = strides[d] * shape[d];
-    }
-    return strides;
-}
-
-Operand operandOf(const py::handle& argument) {
+// An operand as the element loop reads it, and the array numpy's iterator walks for it: the
+// array itself, or for an object column the array of its element numbers.
+Operand operandOf(const py::handle& argument, std::vector<py::array>& walked) {
     Operand operand;
     if (py::isinstance<ColumnHolder>(argument)) {
         const ColumnHolder& holder = argument.cast<const ColumnHolder&>();
         operand.kind = Operand::Kind::column;
         operand.column = &holder.column;
-        operand.shape = holder.shape;
-        operand.strides = elementStrides(holder.shape);
+        py::array_t<std::ptrdiff_t> numbers(holder.shape);
+        std::ptrdiff_t* number = numbers.mutable_data();
+        for (py::ssize_t k = 0; k < numbers.size(); ++k) {
+            number[k] = k;
+        }
+        walked.push_back(numbers);
         return operand;
     }
     const py::array array = py::reinterpret_borrow<py::array>(argument);
@@ -84,10 +78,8 @@ Operand operandOf(const py::handle& argument) {
     } else {
         throw std::invalid_argument("an operand is neither native float64 nor native str");
     }
-    operand.data = static_cast<const char*>(array.data());
     operand.itemSize = static_cast<std::size_t>(dtype.itemsize());
-    operand.shape = shapeOf(array);
-    operand.strides = stridesOf(array);
+    walked.push_back(array);
     return operand;
 }
 
@@ -99,10 +91,17 @@ py::tuple compute(const std::string& kernelName, const py::list& arguments,
         throw std::invalid_argument("compute: wrong kernel, operand count or separator");
     }
     std::vector<Operand> operands;
-    std::vector<std::vector<std::ptrdiff_t>> strides;
+    std::vector<py::array> walked;
     for (const py::handle argument : arguments) {
-        operands.push_back(operandOf(argument));
-        strides.push_back(broadcastStrides(operands.back(), shape));
+        operands.push_back(operandOf(argument, walked));
+    }
+    std::size_t total = 1;
+    for (const std::ptrdiff_t extent : shape) {
+        total *= static_cast<std::size_t>(extent);
+    }
+    const BroadcastPositions positions(walked, partCount(total, threads));
+    if (positions.size() != total) {
+        throw std::invalid_argument("compute: the shape is not the operands' broadcast shape");
     }
     py::list results;
     std::vector<double*> resultData;
@@ -125,7 +124,7 @@ py::tuple compute(const std::string& kernelName, const py::list& arguments,
     LoopReport report;
     try {
         const py::gil_scoped_release released;
-        report = runElementLoop(*kernel, operands, strides, shape, resultData, options);
+        report = runElementLoop(*kernel, operands, positions.parts(), total, resultData, options);
     } catch (const CallInterrupted&) {
         // The handler's exception (KeyboardInterrupt) is the interpreter's pending error.
         throw py::error_already_set();
