@@ -44,9 +44,14 @@ struct PartRecord {
     std::optional<Fault> firstFault;
     std::vector<Fault> faults;
     std::vector<Tally> tallies;
+    std::vector<Fault> domainRows;
+    bool recordRows = false;
     std::exception_ptr failure;  // anything but a fault of the computation: ends the call
 
     void domainError(const std::string& text) {
+        if (recordRows) {
+            domainRows.push_back({current, "DomainError", text});
+        }
         auto tally = std::find_if(tallies.begin(), tallies.end(),
                                   [&](const Tally& t) { return t.counted.text == text; });
         if (tally == tallies.end()) {
@@ -286,6 +291,9 @@ LoopReport runElementLoop(const Kernel& kernel, const std::vector<Operand>& oper
             "runElementLoop: one iterator a part, and no more than elements");
     }
     std::vector<PartRecord> parts(partsWanted);
+    for (PartRecord& part : parts) {
+        part.recordRows = options.recordDomainRows;
+    }
     for (std::size_t k = 0; k < partsWanted; ++k) {
         parts[k].begin = total / partsWanted * k + std::min(k, total % partsWanted);
         parts[k].end = parts[k].begin + total / partsWanted + (k < total % partsWanted ? 1 : 0);
@@ -319,6 +327,8 @@ LoopReport runElementLoop(const Kernel& kernel, const std::vector<Operand>& oper
             report.firstFault = part.firstFault;
         }
         report.faults.insert(report.faults.end(), part.faults.begin(), part.faults.end());
+        report.domainRows.insert(report.domainRows.end(), part.domainRows.begin(),
+                                 part.domainRows.end());
         if (policy == FaultPolicy::raise && part.firstFault) {
             report.faultCount = 1;
             break;

@@ -41,6 +41,8 @@ struct LoopOptions {
     // (varnosk-calc's degrees, minutes and seconds); none: the entry rule alone.
     std::optional<double> (*otherForms)(std::string_view text, char decimalSeparator,
                                         OperandKind kind, std::string_view operandName) = nullptr;
+    // Keep each element's domain errors (as faults of class "DomainError"), not only counts.
+    bool recordDomainRows = false;
     // Asked on the calling thread between chunks, and while it waits for the other threads:
     // true ends the call with CallInterrupted, once every thread has stopped.
     std::function<bool()> interrupted;
@@ -68,6 +70,7 @@ struct LoopReport {
     std::optional<Fault> firstFault;
     std::vector<Fault> faults;              // collect only
     std::vector<DomainTally> domainErrors;  // ordered by first element
+    std::vector<Fault> domainRows;          // with recordDomainRows: each element's, in order
 };
 
 // How many parts a call of `total` elements is split into for `threads` threads.

@@ -85,7 +85,8 @@ Operand operandOf(const py::handle& argument, std::vector<py::array>& walked) {
 
 py::tuple compute(const std::string& kernelName, const py::list& arguments,
                   const std::vector<std::ptrdiff_t>& shape, FaultPolicy policy,
-                  NanOperands nanOperands, unsigned threads, const std::string& decimalSeparator) {
+                  NanOperands nanOperands, unsigned threads, const std::string& decimalSeparator,
+                  bool domainRows) {
     const Kernel* kernel = kernelNamed(kernelName);
     if (kernel == nullptr || arguments.size() != kernel->operands || decimalSeparator.size() != 1) {
         throw std::invalid_argument("compute: wrong kernel, operand count or separator");
@@ -113,6 +114,7 @@ py::tuple compute(const std::string& kernelName, const py::list& arguments,
     LoopOptions options;
     options.policy = policy;
     options.nanOperands = nanOperands;
+    options.recordDomainRows = domainRows;
     options.threads = threads;
     options.decimalSeparator = decimalSeparator[0];
     options.otherForms = cli::commandOperandReading(decimalSeparator[0]).otherForms;
@@ -215,7 +217,8 @@ PYBIND11_MODULE(_varnosk, module) {
         .def_readonly("missing_count", &LoopReport::missingCount)
         .def_readonly("first_fault", &LoopReport::firstFault)
         .def_readonly("faults", &LoopReport::faults)
-        .def_readonly("domain_errors", &LoopReport::domainErrors);
+        .def_readonly("domain_errors", &LoopReport::domainErrors)
+        .def_readonly("domain_rows", &LoopReport::domainRows);
     py::class_<ToolTable>(module, "Tool", "A tool's operands and results, from the core's table.")
         .def_property_readonly("name", [](const ToolTable& t) { return std::string(t.name); })
         .def_property_readonly(
@@ -235,7 +238,7 @@ PYBIND11_MODULE(_varnosk, module) {
     module.attr("TEXT_WIDTH") = displayWidth;
     module.def("compute", &compute, py::arg("kernel"), py::arg("operands"), py::arg("shape"),
                py::arg("policy"), py::arg("nan_operands"), py::arg("threads"), py::arg("decimal"),
-               "Computes every element; gives (results, report).");
+               py::arg("domain_rows") = false, "Computes every element; gives (results, report).");
     module.def("object_column", &objectColumn, py::arg("objects"), py::arg("refused"),
                py::arg("absent"),
                "Takes an object array's texts and numbers out: (column, bad index, what, too "

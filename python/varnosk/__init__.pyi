@@ -97,14 +97,17 @@ def frame(data: pd.DataFrame, tool: Literal["gps", "triangle"],
           columns: Sequence[Any] | dict[str, Any] | None = ..., *,
           errors: Literal["raise", "coerce", "nan", "column"] = ..., texts: bool = ...,
           threads: int = ..., decimal: _Decimal = ...,
-          nan_operands: _NanOperands = ...) -> pd.DataFrame: ...
+          nan_operands: _NanOperands = ...,
+          domain_errors: Literal["warn", "column"] = ...) -> pd.DataFrame: ...
 
 def dask_frame(points: Any, tool: Literal["gps", "triangle"],
                columns: Sequence[Any] | dict[str, Any] | None = ..., *,
                errors: Literal["raise", "coerce", "nan", "column"] = ..., texts: bool = ...,
                threads: int = ..., decimal: _Decimal = ...,
-               nan_operands: _NanOperands = ...) -> Any: ...
+               nan_operands: _NanOperands = ...,
+               domain_errors: Literal["warn", "column"] = ...) -> Any: ...
 
 def frame_meta(tool: Literal["gps", "triangle"], *,
                errors: Literal["raise", "coerce", "nan", "column"] = ...,
-               texts: bool = ...) -> pd.DataFrame: ...
+               texts: bool = ...,
+               domain_errors: Literal["warn", "column"] = ...) -> pd.DataFrame: ...

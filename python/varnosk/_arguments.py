@@ -205,17 +205,19 @@ class Call:
             return int(flat)
         return tuple(int(k) for k in np.unravel_index(flat, self.shape))
 
-    def run(self, policy, threads, decimal, stacklevel, warn_faults=None, nan_operands="missing"):
+    def run(self, policy, threads, decimal, stacklevel, warn_faults=None, nan_operands="missing",
+            domain_rows=False):
         """Computes; raises the first fault (policy "raise") or warns of the failed elements
-        (policy "coerce", or warn_faults with "collect"). Gives the result arrays and the
+        (policy "coerce", or warn_faults with "collect"). Domain errors are warnings, or with
+        domain_rows listed element by element in the report. Gives the result arrays and the
         report."""
         if warn_faults is None:
             warn_faults = policy in ("coerce", "nan")
         results, report = _varnosk.compute(self.kernel, self.operands, self.shape,
                                            POLICIES[policy], NAN_OPERANDS[nan_operands],
-                                           threads, decimal)
+                                           threads, decimal, domain_rows)
         labelled = self.index is not None
-        for tally in report.domain_errors:
+        for tally in [] if domain_rows else report.domain_errors:
             warnings.warn(DomainWarning(tally.text, tally.elements, self.position(tally.first),
                                         labelled), stacklevel=stacklevel + 1)
         first = report.first_fault

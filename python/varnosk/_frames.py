@@ -8,6 +8,7 @@ from . import _varnosk
 from ._arguments import Call, check_choices
 
 ERROR_COLUMN = "error"
+DOMAIN_COLUMN = "domain_error"
 
 
 def tool_named(tool):
@@ -56,7 +57,7 @@ def _operand_columns(data, table, columns):
 
 
 def frame(data, tool, columns=None, *, errors="raise", texts=False, threads=1, decimal=".",
-          nan_operands="missing"):
+          nan_operands="missing", domain_errors="warn"):
     """The tool's results for each row of a DataFrame.
 
     Parameters
@@ -72,6 +73,11 @@ def frame(data, tool, columns=None, *, errors="raise", texts=False, threads=1, d
         failed ("" for the others); the failed rows' results are NaN (None as texts).
     texts : give the results as the window's texts (str) instead of float64
     threads, decimal, nan_operands : as for varnosk.gps
+    domain_errors : "warn" or "column"
+        "warn": one DomainWarning for each text, with how many rows reported it. "column": a
+        column "domain_error" (after the results, before "error") with the text of each row's
+        domain errors ("" for the others, several joined by "; "), and no warning: where the
+        rows are computed elsewhere (Dask's workers), the reports come back with them.
 
     Returns
     -------
@@ -86,13 +92,16 @@ def frame(data, tool, columns=None, *, errors="raise", texts=False, threads=1, d
     table = tool_named(tool)
     threads = check_choices(errors, threads, decimal, ("raise", "coerce", "nan", "column"),
                             nan_operands)
+    if domain_errors not in ("warn", "column"):
+        raise ValueError(f"domain_errors must be 'warn' or 'column', not {domain_errors!r}")
     chosen = _operand_columns(data, table, columns)
     call = Call(table.name, [data[name] for name in chosen], [str(name) for name in chosen])
     # Failed rows must be known one by one for their texts and their error column.
     collect = errors == "column" or (texts and errors != "raise")
     results, report = call.run("collect" if collect else errors, threads, decimal, stacklevel=2,
                                warn_faults=errors in ("coerce", "nan"),
-                               nan_operands=nan_operands)
+                               nan_operands=nan_operands,
+                               domain_rows=domain_errors == "column")
     failed = np.fromiter((fault.index for fault in report.faults), dtype=np.intp,
                          count=len(report.faults))
     out = {}
@@ -101,6 +110,12 @@ def frame(data, tool, columns=None, *, errors="raise", texts=False, threads=1, d
             values = _varnosk.display_texts(values, decimal).astype(object)
             values[failed] = None
         out[name] = values
+    if domain_errors == "column":
+        reports = np.full(len(data), "", dtype=object)
+        for row in report.domain_rows:
+            reports[row.index] = (f"{reports[row.index]}; {row.message}" if reports[row.index]
+                                  else row.message)
+        out[DOMAIN_COLUMN] = reports
     if errors == "column":
         messages = np.full(len(data), "", dtype=object)
         messages[failed] = [fault.box_text for fault in report.faults]
@@ -108,13 +123,15 @@ def frame(data, tool, columns=None, *, errors="raise", texts=False, threads=1, d
     return pandas.DataFrame(out, index=data.index, copy=False)
 
 
-def frame_meta(tool, *, errors="raise", texts=False):
+def frame_meta(tool, *, errors="raise", texts=False, domain_errors="warn"):
     """An empty DataFrame with the columns and dtypes that frame() gives: the meta= of Dask's
     map_partitions."""
     import pandas
 
     columns = {name: pandas.Series(dtype=object if texts else np.float64)
                for name in tool_named(tool).results}
+    if domain_errors == "column":
+        columns[DOMAIN_COLUMN] = pandas.Series(dtype=object)
     if errors == "column":
         columns[ERROR_COLUMN] = pandas.Series(dtype=object)
     return pandas.DataFrame(columns)
@@ -140,5 +157,6 @@ def dask_frame(points, tool, columns=None, **options):
         return frame(data.set_axis(rows, axis=0), tool, columns, **options)
 
     meta = frame_meta(tool, errors=options.get("errors", "raise"),
-                      texts=options.get("texts", False))
+                      texts=options.get("texts", False),
+                      domain_errors=options.get("domain_errors", "warn"))
     return points.map_partitions(numbered, meta=meta, align_dataframes=False)

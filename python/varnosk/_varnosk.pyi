@@ -36,6 +36,7 @@ class Report:
     first_fault: Fault | None
     faults: list[Fault]
     domain_errors: list[DomainTally]
+    domain_rows: list[Fault]
 
 class Tool:
     name: str
@@ -47,7 +48,8 @@ TOOLS: dict[str, Tool]
 
 def compute(kernel: str, operands: Sequence[npt.NDArray[Any] | _ObjectColumn],
             shape: Sequence[int], policy: Policy, nan_operands: NanOperands, threads: int,
-            decimal: str) -> tuple[list[npt.NDArray[np.float64]], Report]: ...
+            decimal: str, domain_rows: bool = ...
+            ) -> tuple[list[npt.NDArray[np.float64]], Report]: ...
 def object_column(objects: npt.NDArray[np.object_], refused: tuple[type, ...],
                   absent: tuple[Any, ...]) -> tuple[_ObjectColumn | None, int | None,
                                                     str | None, bool]: ...

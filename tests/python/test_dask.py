@@ -48,3 +48,18 @@ def test_the_error_column_and_the_results_reach_the_client_in_file_order(client,
     assert failed.index.tolist() == [BAD_ROW]
     assert failed["error"].tolist() == ["'22.5x' is not a valid floating point value."]
     assert set(results.drop(index=BAD_ROW)["distance_m"]) == {"1119.7950070891"}
+
+
+def test_domain_errors_come_back_with_their_rows(client, tmp_path):
+    # Rows 2 and 5 are triangles whose arcsine leaves its domain and then fail.
+    path = tmp_path / "triangles.csv"
+    rows = ["a,b,angle"] + ["200,180,10", "3,4,90", "2.9,3.3,90"] * 2000
+    path.write_text("\n".join(rows) + "\n")
+    points = dd.read_csv(str(path), dtype=str, keep_default_na=False, blocksize=10_000)
+    results = varnosk.dask_frame(points, "triangle", errors="column", texts=True,
+                                 domain_errors="column").compute()
+    assert list(results.columns) == ["c", "angle_B", "angle_C", "domain_error", "error"]
+    reported = results[results["domain_error"] != ""]
+    assert reported.index.tolist() == list(range(2, 6000, 3))
+    assert set(reported["domain_error"]) == {"asin: DOMAIN error"}
+    assert set(reported["error"]) == {"Invalid floating point operation."}
