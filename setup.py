@@ -6,9 +6,10 @@ _varnosk, made by the project's own CMake (the target _varnosk of python/CMakeLi
 
 Needs cmake, a C++20 compiler, pybind11 and Python's headers (Debian: cmake g++ pybind11-dev
 python3-dev). VARNOSK_BUILD_TYPE chooses CMake's build type (default Release);
-CMAKE_BUILD_PARALLEL_LEVEL the number of compiler jobs; VARNOSK_CMAKE_BUILD_DIR a CMake build
-folder of one's own (default: in setuptools' build folder), where the other programs of the
-project can then be built as well.
+CMAKE_BUILD_PARALLEL_LEVEL the number of compiler jobs (default 4: a machine's every core would
+also take its memory); VARNOSK_CMAKE_BUILD_DIR a CMake build folder of one's own (default: in
+setuptools' build folder, build-python/, apart from the build/ of the project's own CMake
+builds), where the other programs of the project can then be built as well.
 """
 
 import os
@@ -21,6 +22,7 @@ from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 ROOT = Path(__file__).resolve().parent
+DEFAULT_JOBS = 4
 
 
 def project_version():
@@ -46,7 +48,7 @@ class CMakeBuild(build_ext):
                         "-DVARNOSK_BUILD_TESTS=OFF", "-DVARNOSK_BUILD_WINDOW=OFF",
                         f"-DVARNOSK_PYTHON_MODULE_DIR={module_dir}",
                         f"-DPython_EXECUTABLE={sys.executable}"], check=True)
-        jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", str(os.cpu_count() or 1))
+        jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(DEFAULT_JOBS)
         subprocess.run(["cmake", "--build", str(build_dir), "--target", "_varnosk", "-j", jobs],
                        check=True)
 
@@ -65,6 +67,7 @@ setup(
     package_data={"varnosk": ["*.pyi", "py.typed"]},
     ext_modules=[CMakeExtension("varnosk._varnosk")],
     cmdclass={"build_ext": CMakeBuild},
+    options={"build": {"build_base": "build-python"}},
     python_requires=">=3.9",
     install_requires=["numpy"],
     extras_require={"pandas": ["pandas"], "dask": ["dask[dataframe]", "distributed"]},

@@ -1,5 +1,6 @@
 """The Python module's figures for bench/measure.py: varnosk.gps on 10^6 float64 pairs beside
 numpy's usual haversine and bearing, pyproj's spherical Geod.inv and the C++ library's own loop;
+calls on four Python floats beside the same formulas written with math;
 10^6 rows of texts beside varnosk-calc's batch on the same rows; Dask with two workers beside one
 on 10^7 rows (context).
 
@@ -9,6 +10,7 @@ every figure and its floor back to back in a shuffled order; single-threaded fig
 in CPU time, the figures with threads and the Dask cluster in elapsed time.
 """
 
+import math
 import os
 import random
 import subprocess
@@ -30,6 +32,17 @@ def numpy_haversine_bearing(lat1, lon1, lat2, lon2):
     y = np.sin(dlam) * np.cos(phi2)
     x = np.cos(phi1) * np.sin(phi2) - np.sin(phi1) * np.cos(phi2) * np.cos(dlam)
     bearing = np.degrees(np.arctan2(y, x)) % 360
+    return distance, bearing
+
+
+def math_haversine_bearing(lat1, lon1, lat2, lon2):
+    """The same formulas on four Python floats, as they are written with math."""
+    radians = math.pi / 180
+    a = (math.sin((lat2 - lat1) * radians / 2) ** 2 + math.cos(lat1 * radians)
+         * math.cos(lat2 * radians) * math.sin((lon2 - lon1) * radians / 2) ** 2)
+    distance = EARTH_DIAMETER * math.asin(math.sqrt(a))
+    bearing = math.degrees(math.atan2((lon2 - lon1) * math.cos((lat1 + lat2) * radians / 2),
+                                      lat2 - lat1)) % 360
     return distance, bearing
 
 
@@ -71,7 +84,16 @@ def measure(build, rounds, directory, add_row, note, run_with_input):
         output = subprocess.run([loop, path, "1"], check=True, capture_output=True, text=True)
         return float(output.stdout.split()[0]) * count * 1e-9
 
+    # Calls on Python floats, one case a call: the first cases, as often over as a figure of
+    # arrays takes, so that each figure's cost is per case either way.
+    scalar_cases = [tuple(float(v[k]) for v in values) for k in range(10_000)] * (count // 10_000)
+
+    def scalar_calls(function):
+        return cpu(lambda: [function(*case) for case in scalar_cases])
+
     figures = {
+        "module, scalars": lambda: scalar_calls(varnosk.gps),
+        "math, scalars": lambda: scalar_calls(math_haversine_bearing),
         "module": lambda: cpu(lambda: varnosk.gps(*values)),
         "module, 2 threads": lambda: elapsed(lambda: varnosk.gps(*values, threads=2)),
         "numpy": lambda: cpu(lambda: numpy_haversine_bearing(*values)),
@@ -93,6 +115,8 @@ def measure(build, rounds, directory, add_row, note, run_with_input):
             samples["module"], samples["numpy"], "ns", 3.5)
     add_row(section, "varnosk.gps threads=2 vs numpy haversine + bearing (elapsed, ns a pair)",
             samples["module, 2 threads"], samples["numpy, elapsed"], "ns", 2.0)
+    add_row(section, "varnosk.gps on four Python floats vs the formulas with math (CPU, ns a call)",
+            samples["module, scalars"], samples["math, scalars"], "ns", 4.0)
     add_row(section, "varnosk.gps vs pyproj Geod(a=b=6378137).inv (CPU, ns a pair)",
             samples["module"], samples["pyproj"], "ns", 0.5)
     add_row(section, "varnosk.gps vs the C++ library's loop (CPU, ns a pair)",

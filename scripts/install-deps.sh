@@ -30,6 +30,7 @@ font_test_packages=(fonts-liberation)
 python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas python3-dask
                  python3-distributed python3-venv python3-pip python3-setuptools python3-wheel)
 python_test_packages=("${python_packages[@]}" python3-pytest python3-hypothesis python3-build
+                      python3-xarray python3-mypy python3-pyproj
                       pkgconf)
 test_packages=(libgtest-dev libgmock-dev locales libmpfr-dev libgmp-dev xvfb openbox xdotool xclip
                x11-utils wmctrl xauth python3 dbus-daemon libglib2.0-bin at-spi2-core dpkg-dev file

@@ -1,5 +1,7 @@
 #include "kernels.h"
 
+#include <cmath>
+
 namespace varnosk::python {
 
 namespace {
@@ -22,23 +24,38 @@ void read(const Batch&, const double* in, double* out) {
     out[0] = in[0];
 }
 
-constexpr Kernel gpsKernel{4, 2, gps};
-constexpr Kernel triangleKernel{3, 3, triangle};
-constexpr Kernel readKernel{1, 1, read};
-
 }  // namespace
 
 const Kernel* kernelNamed(std::string_view name) {
-    if (name == "gps") {
+    static const Kernel gpsKernel{gpsTable().operands.size(), gpsTable().results.size(), gps,
+                                  &gpsTable()};
+    static const Kernel triangleKernel{triangleTable().operands.size(),
+                                       triangleTable().results.size(), triangle, &triangleTable()};
+    static const Kernel readKernel{1, 1, read, nullptr};
+    if (name == gpsTable().name) {
         return &gpsKernel;
     }
-    if (name == "triangle") {
+    if (name == triangleTable().name) {
         return &triangleKernel;
     }
     if (name == "read") {
         return &readKernel;
     }
     return nullptr;
+}
+
+}  // namespace varnosk::python
+
+namespace varnosk::python {
+
+bool usableNumber(double value, bool nanIsMissing) {
+    if (std::isnan(value)) {
+        return !nanIsMissing;
+    }
+    if (std::isinf(value)) {
+        throw EOverflow();
+    }
+    return true;
 }
 
 }  // namespace varnosk::python

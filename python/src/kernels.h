@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "tools/tool_table.h"
 #include "varnosk/varnosk.h"
 
 namespace varnosk::python {
@@ -12,13 +13,24 @@ struct Kernel {
     std::size_t operands;
     std::size_t results;
     void (*compute)(const Batch& batch, const double* in, double* out);
+    // The tool's operands and results; nullptr for reading alone.
+    const ToolTable* table;
 };
 
 inline constexpr std::size_t maxOperands = 4;
 inline constexpr std::size_t maxResults = 3;
 
-// "gps" (lat1, lon1, lat2, lon2 -> distance, bearing), "triangle" (a, b, angle -> c, B, C),
-// "read" (a text -> its stored double); nullptr for another name.
+// A tool of the core's tool table by its name ("gps", "triangle"), or "read" (a text -> its
+// stored double); nullptr for another name.
 const Kernel* kernelNamed(std::string_view name);
+
+}  // namespace varnosk::python
+
+namespace varnosk::python {
+
+// A number operand of a tool before it is computed with: false when it is a missing value (NaN,
+// where `nanIsMissing`); an infinity throws EOverflow, the fault the window gives a field whose
+// value leaves the double range.
+bool usableNumber(double value, bool nanIsMissing);
 
 }  // namespace varnosk::python

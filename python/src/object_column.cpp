@@ -29,6 +29,15 @@ bool appendUtf8(PyObject* text, std::string& bytes, std::size_t& length) {
     return true;
 }
 
+bool isAbsent(PyObject* item, const py::tuple& absent) {
+    for (const py::handle marker : absent) {
+        if (item == marker.ptr()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string typeName(PyObject* object) {
     return Py_TYPE(object)->tp_name;
 }
@@ -36,7 +45,7 @@ std::string typeName(PyObject* object) {
 }  // namespace
 
 std::optional<BadElement> takeObjectColumn(const py::array& objects, const py::tuple& refused,
-                                           ObjectColumn& column) {
+                                           const py::tuple& absent, ObjectColumn& column) {
     const auto count = static_cast<std::size_t>(objects.size());
     PyObject* const* items = static_cast<PyObject* const*>(objects.data());
     column.numbers.assign(count, 0.0);
@@ -44,8 +53,9 @@ std::optional<BadElement> takeObjectColumn(const py::array& objects, const py::t
     column.lengths.assign(count, ObjectColumn::numberMark);
     for (std::size_t k = 0; k < count; ++k) {
         PyObject* item = items[k];
-        if (item == nullptr || item == Py_None) {
-            return BadElement{k, "None"};
+        if (item == nullptr || item == Py_None || isAbsent(item, absent)) {
+            column.numbers[k] = std::numeric_limits<double>::quiet_NaN();
+            continue;
         }
         if (PyUnicode_Check(item)) {
             std::size_t length = 0;
@@ -55,6 +65,9 @@ std::optional<BadElement> takeObjectColumn(const py::array& objects, const py::t
             }
             column.lengths[k] = static_cast<std::uint32_t>(length);
             continue;
+        }
+        if (PyBool_Check(item)) {
+            return BadElement{k, "bool"};
         }
         if (PyFloat_Check(item)) {
             column.numbers[k] = PyFloat_AS_DOUBLE(item);

@@ -1,8 +1,10 @@
 #pragma once
 // An object array's elements taken out while the interpreter is held, so that the computation
 // can run without it: another thread of the program may replace an array's objects meanwhile.
-// A str is a text (as UTF-8); a real number (float, int, bool, numpy's scalars, Decimal,
-// Fraction, anything float() takes) its float64 value, as numpy converts it.
+// A str is a text (as UTF-8); a real number (float, int, numpy's scalars, anything float()
+// takes but a bool and the caller's refused types) its float64 value, as numpy converts it.
+// None and the caller's markers of a missing value (pandas.NA) are NaN, the missing value of
+// numbers.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -23,9 +25,11 @@ struct BadElement {
 };
 
 // `objects` is a C-contiguous object array; `refused` a tuple of types that float() would take
-// but whose value it would change (complex numbers, times). Returns the column, or the first
-// element that cannot be one.
+// but whose value it would change (complex numbers, times); `absent` the objects that stand for
+// a missing value, compared by identity. Returns the column, or the first element that cannot
+// be one.
 std::optional<BadElement> takeObjectColumn(const pybind11::array& objects,
-                                           const pybind11::tuple& refused, ObjectColumn& column);
+                                           const pybind11::tuple& refused,
+                                           const pybind11::tuple& absent, ObjectColumn& column);
 
 }  // namespace varnosk::python

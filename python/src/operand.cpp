@@ -4,18 +4,6 @@
 
 namespace varnosk::python {
 
-std::vector<std::ptrdiff_t> broadcastStrides(const Operand& operand,
-                                             const std::vector<std::ptrdiff_t>& shape) {
-    std::vector<std::ptrdiff_t> strides(shape.size(), 0);
-    const std::size_t missing = shape.size() - operand.shape.size();
-    for (std::size_t k = 0; k < operand.shape.size(); ++k) {
-        if (operand.shape[k] != 1) {
-            strides[missing + k] = operand.strides[k];
-        }
-    }
-    return strides;
-}
-
 namespace {
 
 // Writes the UTF-8 of `code` at `out` (room for 4 bytes) and returns the end.
@@ -58,20 +46,22 @@ std::string_view ucs4Text(const char* item, std::size_t itemSize, std::string& s
 
 }  // namespace
 
-Element elementAt(const Operand& operand, std::ptrdiff_t offset, std::string& scratch) {
+Element elementAt(const Operand& operand, const char* place, std::string& scratch) {
     switch (operand.kind) {
         case Operand::Kind::numbers: {
             double value;
-            std::memcpy(&value, operand.data + offset, sizeof value);
+            std::memcpy(&value, place, sizeof value);
             return {false, value, {}};
         }
         case Operand::Kind::ucs4Texts:
-            return {true, 0, ucs4Text(operand.data + offset, operand.itemSize, scratch)};
+            return {true, 0, ucs4Text(place, operand.itemSize, scratch)};
         case Operand::Kind::column:
             break;
     }
     const ObjectColumn& column = *operand.column;
-    const auto k = static_cast<std::size_t>(offset);
+    std::ptrdiff_t number;
+    std::memcpy(&number, place, sizeof number);
+    const auto k = static_cast<std::size_t>(number);
     if (column.lengths[k] == ObjectColumn::numberMark) {
         return {false, column.numbers[k], {}};
     }

@@ -73,7 +73,7 @@ class DomainWarning(RuntimeWarning):
 
 
 class FaultWarning(RuntimeWarning):
-    """With errors="nan": elements that failed and gave NaN in each of their results.
+    """With errors="coerce" (or "nan"): elements that failed and gave NaN in each of their results.
 
     count: how many; position, error (the Error subclass) and message: the first of them.
     """

@@ -24,8 +24,8 @@ CHECK = r"""
 import inspect, os, sys, varnosk
 assert varnosk.__file__.startswith(sys.prefix), varnosk.__file__
 print(inspect.signature(varnosk.gps))
-assert str(inspect.signature(varnosk.gps)) == \
-    "(lat1, lon1, lat2, lon2, *, errors='raise', threads=1, decimal='.')"
+assert str(inspect.signature(varnosk.gps)) == ("(lat1, lon1, lat2, lon2, *, errors='raise', "
+    "threads=1, decimal='.', nan_operands='missing', out=None)")
 assert "metres" in varnosk.gps.__doc__ and "DomainWarning" in varnosk.gps.__doc__
 folder = os.path.dirname(varnosk.__file__)
 assert {"__init__.pyi", "_varnosk.pyi", "py.typed"} <= set(os.listdir(folder))
@@ -75,6 +75,9 @@ def main():
     run([python, "-m", "pip", "install", "--no-build-isolation", "."], cwd=source,
         env=environment)
     run([python, "-c", CHECK], cwd=work, env=environment)
+    # The build/ of one's own CMake builds stays one's own.
+    if os.path.exists(os.path.join(source, "build")):
+        raise SystemExit("FAIL: building the package made build/ in the source tree")
     run(["cmake", "--build", cmake_build, "--target", "varnosk-calc", "-j", "2"], env=environment)
     return 0
 

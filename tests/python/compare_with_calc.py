@@ -6,12 +6,12 @@ usage: compare_with_calc.py --calc PROGRAM --case-writer PROGRAM --work DIR [--c
 
 Each case file of the case writer (a tool and a decimal separator) is given to varnosk-calc as
 CSV, and to the module as texts and as the stored doubles (varnosk.read_number, then the tool on
-float64 values, for the cases whose texts read), each on one thread and on two. The
+float64 values, for the cases whose texts read: in a DataFrame, and as numpy arrays, Series,
+xarray DataArrays and dask arrays), each on one thread and on two, and through the ufuncs. The
 domain errors that varnosk-calc reports must be the module's DomainWarning: the same text, as
 many cases, the first the same. The command lines of calc_comparison.FIXED_RUNS that compute one
-case must give the same line or the same message, but for those in the command's own forms of
-coordinates (degrees, minutes and seconds), which the module reads as the window does: by the
-entry rule alone.
+case must give the same line or the same message, those in the command's own forms of
+coordinates (degrees, minutes and seconds) among them.
 """
 
 import argparse
@@ -77,9 +77,53 @@ def compare_file(tool, separator_name, args, environments):
         problems += calc_cases.differences([expected[row] for row in read],
                                            calc_cases.module_rows(got), [cases[r] for r in read],
                                            f"{label}, doubles, threads={threads}")
+    problems += compare_array_kinds(tool, doubles.iloc[read], [expected[r] for r in read],
+                                    [cases[r] for r in read], separator, label)
     print(f"{label}: {len(cases)} cases, {len(read)} of them also as doubles, "
           f"{sum(row[0] == 'ERROR' for row in expected)} failing, domain errors "
           f"{expected_domain(reports)}: {'DIFFERENT' if problems else 'same'}")
+    return problems
+
+
+def array_rows(results, decimal):
+    """The results of a tool on arrays (errors="coerce") as varnosk-calc's rows: the texts, or
+    ERROR where every result is NaN and the row failed."""
+    texts = [varnosk.text(np.asarray(r, dtype=np.float64), decimal=decimal) for r in results]
+    return [list(row) for row in zip(*texts)]
+
+
+def compare_array_kinds(tool, doubles, expected, cases, separator, label):
+    """The stored doubles through the tool itself, as arrays of each kind it takes, on one
+    thread and on two; a failed row is NaN in each result."""
+    import dask.array as da
+    import xarray as xr
+
+    function = getattr(varnosk, tool)
+    columns = [doubles[name].to_numpy() for name in doubles.columns]
+    kinds = {
+        "ndarray": lambda: columns,
+        "Series": lambda: [doubles[name] for name in doubles.columns],
+        "xarray": lambda: [xr.DataArray(c, dims=("case",)) for c in columns],
+        "dask": lambda: [da.from_array(c, chunks=7919) for c in columns],
+    }
+    # A failed row's texts, as array_rows gives them: NAN for each result.
+    failed = ["NAN"] * len(varnosk.frame_meta(tool).columns)
+    wanted = [failed if row[0] == "ERROR" else row for row in expected]
+    problems = []
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        results = getattr(varnosk, f"{tool}_ufunc")(*columns)
+    problems += calc_cases.differences(wanted, array_rows(results, separator), cases,
+                                       f"{label}, ufunc")
+    for kind, arguments in kinds.items():
+        for threads in (1, 2):
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore")
+                results = function(*arguments(), errors="coerce", threads=threads)
+                if kind == "dask":
+                    results = da.compute(*results)
+            problems += calc_cases.differences(wanted, array_rows(results, separator), cases,
+                                               f"{label}, {kind}, threads={threads}")
     return problems
 
 
@@ -88,8 +132,7 @@ def compare_command_lines(args, environments):
     problems = []
     for name, argv, stdin in calc_comparison.FIXED_RUNS:
         if stdin is not None or not argv or argv[0] not in calc_cases.OPERANDS \
-                or len(argv) != len(calc_cases.OPERANDS[argv[0]]) + 1 \
-                or name in calc_comparison.COORDINATE_FORM_RUNS:
+                or len(argv) != len(calc_cases.OPERANDS[argv[0]]) + 1:
             continue
         run = subprocess.run([args.calc] + argv, env=environments["."], capture_output=True)
         with warnings.catch_warnings(record=True) as caught:

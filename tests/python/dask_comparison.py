@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Dask against varnosk-calc on a generated CSV of ROWS GPS cases and ROWS triangle cases, as the
 README shows it: each CSV read with dask.dataframe.read_csv(..., dtype=str), the results computed
-with map_partitions(varnosk.frame, ...) and written out with to_csv, on a LocalCluster of two
+with varnosk.dask_frame (varnosk.frame on each partition) and written out with to_csv, on a LocalCluster of two
 worker processes on 127.0.0.1 (dashboard off), which import the installed package as users'
 workers do. The rows written must be varnosk-calc's lines, result for result and failure for
 failure.
@@ -98,9 +98,7 @@ def main():
         for tool, (path, cases) in made.items():
             started = time.monotonic()
             points = dd.read_csv(path, dtype=str, keep_default_na=False, blocksize=16_000_000)
-            results = points.map_partitions(
-                varnosk.frame, tool, errors="column", texts=True,
-                meta=varnosk.frame_meta(tool, errors="column", texts=True))
+            results = varnosk.dask_frame(points, tool, errors="column", texts=True)
             out = os.path.join(args.work, f"{tool}-results")
             results.to_csv(os.path.join(out, "*.csv"), index=False)
             elapsed = time.monotonic() - started

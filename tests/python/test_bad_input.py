@@ -1,6 +1,8 @@
 """Bad input gets a clear exception, never a crash or a silent wrong result; a table of cases
 and properties drawn by hypothesis over shapes, values and forms."""
 
+import decimal
+import fractions
 import warnings
 
 import numpy as np
@@ -15,13 +17,14 @@ from conftest import bits
 
 # (what, argument given as lat1 of gps, exception, words of its message)
 BAD_ARGUMENTS = [
-    ("None", None, TypeError, "lat1: None"),
     ("bytes", b"22.5", TypeError, "bytes are not texts"),
     ("numpy bytes array", np.array([b"22.5"]), TypeError, "bytes are not texts"),
     ("bytes among texts", ["1", b"2"], TypeError, "position 1 is bytes"),
-    ("None among texts", ["1", None], TypeError, "position 1 is None"),
-    ("pandas NA", pd.Series(["1", None], dtype="string", index=["a", "b"]), TypeError,
-     "at index 'b' is NAType"),
+    ("True", True, TypeError, "lat1: True is a bool"),
+    ("bool array", np.array([True, False]), TypeError, "bool values"),
+    ("bool among texts", ["1", False], TypeError, "position 1 is bool"),
+    ("Decimal", [decimal.Decimal("22.5")], TypeError, "position 0 is decimal.Decimal"),
+    ("Fraction", [fractions.Fraction(1, 3)], TypeError, "position 0 is Fraction"),
     ("complex", [1 + 2j], TypeError, "complex"),
     ("complex array", np.array([1 + 2j]), TypeError, "complex128 values"),
     ("numpy complex scalar", np.array([np.complex64(1)], dtype=object), TypeError, "complex64"),
@@ -52,8 +55,8 @@ BAD_CALLS = [
      "decimal"),
     ("frame of an unknown tool", lambda: varnosk.frame(pd.DataFrame(), "sine"), ValueError,
      "tool"),
-    ("frame with too few columns", lambda: varnosk.frame(pd.DataFrame({"a": [1]}), "gps"),
-     ValueError, "gps takes 4 columns"),
+    ("frame without the columns", lambda: varnosk.frame(pd.DataFrame({"a": [1]}), "gps"),
+     ValueError, "has no lat1, lon1, lat2, lon2"),
     ("frame of a dict", lambda: varnosk.frame({"a": [1]}, "gps"), TypeError, "DataFrame"),
 ]
 
@@ -64,14 +67,17 @@ def test_bad_calls_raise_clearly(what, call, error, words):
         call()
 
 
-def test_nan_and_infinities_go_as_the_core_takes_them():
+def test_nan_and_infinities_go_as_the_core_takes_them_with_nan_operands_window():
     # The distance of NaN is a domain error and NaN; the bearing compares it and faults.
     with pytest.warns(varnosk.DomainWarning):
         with pytest.raises(varnosk.EInvalidOp):
-            varnosk.gps(np.nan, 0, 0, 0)
+            varnosk.gps(np.nan, 0, 0, 0, nan_operands="window")
     with pytest.warns(varnosk.DomainWarning):
-        distance, bearing = varnosk.gps(0, np.inf, 0, 0)
+        distance, bearing = varnosk.gps(0, np.nan, 0, 0, nan_operands="window")
     assert np.isnan(distance) and bearing == 90   # equal latitudes: no comparison is made
+    # An infinity is no value the window can hold: its field of 1E400 overflows.
+    with pytest.raises(varnosk.EOverflow, match="Floating point overflow"):
+        varnosk.gps(0, np.inf, 0, 0, nan_operands="window")
     assert varnosk.text([np.inf, -np.inf, np.nan]).tolist() == ["INF", "-INF", "NAN"]
 
 

@@ -85,3 +85,25 @@ def test_the_programs_own_environment_stays_as_it_was():
     arithmetic = numpy_arithmetic()
     varnosk.gps(np.linspace(0, 80, 9000), 1.5, 2.5, "3.5", threads=2)
     assert state() == before and numpy_arithmetic() == arithmetic
+
+
+def test_the_ufuncs_and_the_calls_on_plain_numbers_hand_the_registers_back(foreign_environment):
+    before = state()
+    arithmetic = numpy_arithmetic()
+    gps_operands, gps_expected = columns(GPS_CASES)
+    numbers = [varnosk.read_number(o) for o in gps_operands]
+    assert state() == before
+    results = varnosk.gps_ufunc(*numbers)
+    assert state() == before
+    assert [varnosk.text(r).tolist() for r in results] == gps_expected
+    for k in range(len(GPS_CASES)):
+        scalars = varnosk.gps(*(float(n[k]) for n in numbers))
+        assert state() == before
+        assert [varnosk.text(s) for s in scalars] == [texts[k] for texts in gps_expected]
+    # A fault of the ufunc leaves numpy's invalid flag, numpy's own way of reporting it, and
+    # nothing else of the module's environment.
+    with np.errstate(invalid="ignore"):
+        varnosk.triangle_ufunc(0.0, 180.0, 10.0)
+    assert state()[1:2] == before[1:2]
+    assert state()[0] & ~0x3F == before[0] & ~0x3F
+    assert numpy_arithmetic() == arithmetic

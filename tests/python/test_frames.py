@@ -54,3 +54,32 @@ def test_meta_matches_what_frame_gives():
             assert list(meta.columns) == list(result.columns)
             assert meta.dtypes.tolist() == result.dtypes.tolist()
     assert list(varnosk.frame_meta("triangle").columns) == ["c", "angle_B", "angle_C"]
+
+
+def test_operands_are_taken_by_name_in_any_order_among_other_columns(no_warnings):
+    # The columns in another order than the operands', with others around them.
+    data = pd.DataFrame({"track": [7], "lon1": [113.920587], "time": [3.0], "lat1": [22.53458],
+                         "lon2": [113.92195167], "lat2": [22.5246]})
+    result = varnosk.frame(data, "gps", texts=True)
+    assert result.iloc[0].tolist() == ["1119.7950070891", "172.801392194187"]
+    # varnosk-calc's names, and a mapping for names of one's own.
+    upper = data.rename(columns={"lat1": "LAT1", "lon1": "LON1", "lat2": "LAT2", "lon2": "LON2"})
+    assert varnosk.frame(upper, "gps", texts=True).equals(result)
+    own = data.rename(columns={"lat1": "start_lat", "lon2": "end_lon"})
+    mapped = varnosk.frame(own, "gps", {"lat1": "start_lat", "lon2": "end_lon"}, texts=True)
+    assert mapped.equals(result)
+    sides = pd.DataFrame({"angle": ["10"], "b": ["180"], "a": ["200"]})
+    assert varnosk.frame(sides, "triangle", texts=True).iloc[0].tolist() == \
+        ["38.650249457423", "116.030345875717", "53.9696541242827"]
+
+
+@pytest.mark.parametrize("data, columns, words", [
+    (pd.DataFrame({"lat": [1.0], "lon": [2.0], "lat2": [0.0], "lon2": [0.0]}), None,
+     "has no lat1, lon1 "),
+    (pd.DataFrame({"lat1": [1.0], "lon1": [2.0], "lat2": [0.0], "lon2": [0.0]}),
+     {"lat1": "start"}, "has no 'start' \\(for lat1\\)"),
+    (pd.DataFrame({"lat1": [1.0]}), {"latitude": "lat1"}, "'latitude', which gps does not take"),
+])
+def test_a_frame_without_the_operands_is_refused_with_their_names(data, columns, words):
+    with pytest.raises(ValueError, match=words):
+        varnosk.frame(data, "gps", columns)

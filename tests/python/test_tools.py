@@ -58,8 +58,8 @@ def test_other_numbers_convert_as_numpy_converts_them(no_warnings):
     distance, _ = varnosk.gps(big_endian, 113.920587, big_endian[::-1], 113.92195167)
     assert list(varnosk.text(distance)) == ["1119.7950070891", "1119.7950070891"]
     # Mixed sequences keep their numbers as numbers: 0.1 is not read from a text of it.
-    mixed = varnosk.read_number([0.1, "0.1", True, 10**20])
-    assert list(mixed) == [0.1, 0.1, 1.0, 1e20]
+    mixed = varnosk.read_number([0.1, "0.1", 10**20])
+    assert list(mixed) == [0.1, 0.1, 1e20]
 
 
 def test_arguments_broadcast_as_numpy_broadcasts(no_warnings):
@@ -85,7 +85,7 @@ def test_empty_and_zero_dimensional_arguments(no_warnings):
     assert varnosk.text(np.empty((0, 3))).shape == (0, 3)
     assert varnosk.text(varnosk.triangle(np.array(200.0), np.array("180"), 10)[0]) == \
         "38.650249457423"
-    frame = varnosk.frame(pd.DataFrame({"a": [], "b": [], "A": []}, dtype=str), "triangle")
+    frame = varnosk.frame(pd.DataFrame({"a": [], "b": [], "angle": []}, dtype=str), "triangle")
     assert list(frame.columns) == ["c", "angle_B", "angle_C"] and len(frame) == 0
 
 
@@ -142,3 +142,42 @@ def test_python_threads_compute_side_by_side(no_warnings):
         together = list(pool.map(lambda part: varnosk.gps(*part), parts))
     for one, other in zip(alone, together):
         assert all((bits(a) == bits(b)).all() for a, b in zip(one, other))
+
+
+def test_coordinates_in_degrees_minutes_and_seconds_read_as_varnosk_calc_reads_them(no_warnings):
+    # The default points written in three forms: the same digits as in decimal degrees.
+    distance, bearing = varnosk.gps(["22°32'4.488\"N", "22d32m4.488s"], "113d55m14.1132s",
+                                    "22:31.476", "113.92195167")
+    assert varnosk.text(distance).tolist() == ["1119.7950070891"] * 2
+    assert varnosk.text(bearing).tolist() == ["172.801392194187"] * 2
+    with pytest.raises(varnosk.EConvertError, match="minutes must be below 60"):
+        varnosk.gps("22°61'", 0, 0, 0)
+    with pytest.raises(varnosk.EConvertError, match="'1N' is not a valid floating point value"):
+        varnosk.frame(pd.DataFrame({"a": ["1N"], "b": ["1"], "angle": ["10"]}), "triangle")
+    with pytest.raises(varnosk.EConvertError):
+        varnosk.gps(0, "22N", 0, 0)    # a latitude's hemisphere on a longitude
+
+
+@pytest.mark.parametrize("tool, operands", [
+    ("gps", (22.53458, 113.920587, 22.5246, 113.92195167)), ("gps", (0, 0, 1, 1)),
+    ("gps", (float("nan"), 0.0, 1.0, 1.0)), ("triangle", (200.0, 180, 10.0)),
+    ("triangle", (1e-100, 1e-100, 10.0))])
+def test_calls_on_plain_numbers_give_the_arrays_bits_as_numpy_scalars(tool, operands, no_warnings):
+    function = getattr(varnosk, tool)
+    scalars = function(*operands)
+    arrays = function(*(np.array([value], dtype=np.float64) for value in operands))
+    assert all(type(value) is np.float64 for value in scalars)
+    assert [bits(value) for value in scalars] == [bits(array[0]) for array in arrays]
+
+
+def test_plain_numbers_that_fault_or_warn_do_so_as_arrays_do():
+    with pytest.warns(varnosk.DomainWarning, match="asin: DOMAIN error"):
+        varnosk.triangle(2.9, 3.3, 90.0, errors="coerce")
+    with pytest.raises(varnosk.EInvalidOp):
+        varnosk.triangle(0.0, 180.0, 10.0)
+    with pytest.raises(varnosk.EOverflow):
+        varnosk.gps(float("inf"), 0.0, 0.0, 0.0)
+    with pytest.raises(ValueError, match="errors must be one of"):
+        varnosk.gps(1.0, 0.0, 0.0, 0.0, errors="ignore")
+    with pytest.raises(TypeError, match="True is a bool"):
+        varnosk.gps(True, 0.0, 0.0, 0.0)

@@ -77,7 +77,8 @@ FIXED_RUNS = [
 ]
 
 # The runs above whose operands are coordinates in the command's own forms (degrees, minutes and
-# seconds): the window, the page and the Python module read numbers by the entry rule alone.
+# seconds): the window and the page read numbers by the entry rule alone (the Python module reads
+# them as the command does).
 COORDINATE_FORM_RUNS = {
     "degrees, minutes and seconds in letters and colons",
     "degrees, minutes and seconds with marks, traced",
