@@ -4,8 +4,8 @@ _varnosk, made by the project's own CMake (the target _varnosk of python/CMakeLi
     pip install --no-build-isolation .                  # into the active environment
     python3 -m build --wheel --no-isolation             # a wheel in dist/
 
-Needs cmake, a C++20 compiler, pybind11 and Python's headers (Debian: cmake g++ pybind11-dev
-python3-dev). VARNOSK_BUILD_TYPE chooses CMake's build type (default Release);
+Needs cmake, a C++20 compiler, pybind11, and Python's and numpy's headers (Debian: cmake g++
+pybind11-dev python3-dev python3-numpy). VARNOSK_BUILD_TYPE chooses CMake's build type (default Release);
 CMAKE_BUILD_PARALLEL_LEVEL the number of compiler jobs (default 4: a machine's every core would
 also take its memory); VARNOSK_CMAKE_BUILD_DIR a CMake build folder of one's own (default: in
 setuptools' build folder, build-python/, apart from the build/ of the project's own CMake

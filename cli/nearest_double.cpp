@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "numeric/ties_to_even.h"
+
 namespace varnosk::cli {
 
 namespace {
@@ -64,8 +66,7 @@ double nearestDouble(BigUnsigned numerator, BigUnsigned denominator) {
     }
     // The remainder against half the divisor: twice the one against the other.
     numerator.shiftLeft(1);
-    const std::strong_ordering half = numerator <=> denominator;
-    if (half > 0 || (half == 0 && (kept & 1) != 0)) {
+    if (roundsUp(kept, numerator, denominator)) {
         if (++kept == 2 * hiddenBit) {
             kept = hiddenBit;
             ++unit;

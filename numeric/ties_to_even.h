@@ -13,9 +13,9 @@ namespace varnosk {
 inline constexpr std::uint64_t halfOfWord = std::uint64_t{1} << 63;
 
 // Whether kept + rest / (2 half) rounds up to kept + 1. `Rest` is any unsigned integer type,
-// the 128-bit one included.
+// the 128-bit one included, or BigUnsigned (taken by reference, so that it is not copied).
 template <class Rest>
-constexpr bool roundsUp(std::uint64_t kept, Rest rest, Rest half) {
+constexpr bool roundsUp(std::uint64_t kept, const Rest& rest, const Rest& half) {
     // Up or not is as likely either way: bitwise, so that no branch is taken on it.
     return (static_cast<unsigned>(rest > half) |
             (static_cast<unsigned>(rest == half) & static_cast<unsigned>(kept & 1))) != 0;

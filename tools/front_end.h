@@ -18,7 +18,8 @@
 // varnosk-calc alone reaches past it, for what only it shows: its trace and its JSON record each
 // step's value, extended ones included (tools/step_trace.h, and the exact digits of
 // cli/exact_digits.h over numeric/extended_bits.h), and its coordinates in degrees, minutes and
-// seconds are exact quotients of whole numbers (numeric/big_unsigned.h) rounded once to a double.
+// seconds are exact quotients of whole numbers (numeric/big_unsigned.h) rounded once to a double,
+// by the arithmetic's own ties-to-even decision (numeric/ties_to_even.h).
 
 #include "event_guard.h"
 #include "numeric/domain_error_hook.h"

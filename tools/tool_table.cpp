@@ -47,13 +47,4 @@ std::span<const ToolTable> toolTables() {
     return tables;
 }
 
-const ToolTable* findToolTable(std::string_view name) {
-    for (const ToolTable& table : tables) {
-        if (table.name == name) {
-            return &table;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace varnosk

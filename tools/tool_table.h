@@ -38,7 +38,4 @@ const ToolTable& triangleTable();
 // Every tool, in the order varnosk-calc's help lists them.
 std::span<const ToolTable> toolTables();
 
-// The tool named `name`, or nullptr.
-const ToolTable* findToolTable(std::string_view name);
-
 }  // namespace varnosk

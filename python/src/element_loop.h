@@ -35,7 +35,6 @@ enum class NanOperands { missing, window };
 struct LoopOptions {
     FaultPolicy policy = FaultPolicy::raise;
     NanOperands nanOperands = NanOperands::missing;
-    unsigned threads = 1;
     char decimalSeparator = '.';
     // Forms of text besides the entry rule's that a tool's operand of a kind may take
     // (varnosk-calc's degrees, minutes and seconds); none: the entry rule alone.

@@ -1,5 +1,6 @@
 #include "kernels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnosk::python {
@@ -44,10 +45,6 @@ const Kernel* kernelNamed(std::string_view name) {
     return nullptr;
 }
 
-}  // namespace varnosk::python
-
-namespace varnosk::python {
-
 bool usableNumber(double value, bool nanIsMissing) {
     if (std::isnan(value)) {
         return !nanIsMissing;
@@ -56,6 +53,16 @@ bool usableNumber(double value, bool nanIsMissing) {
         throw EOverflow();
     }
     return true;
+}
+
+void computeOnNumbers(const Kernel& kernel, const Batch& batch, const double* in, double* out) {
+    for (std::size_t op = 0; op < kernel.operands; ++op) {
+        if (!usableNumber(in[op], true)) {
+            std::fill(out, out + kernel.results, std::nan(""));
+            return;
+        }
+    }
+    kernel.compute(batch, in, out);
 }
 
 }  // namespace varnosk::python

@@ -24,13 +24,14 @@ inline constexpr std::size_t maxResults = 3;
 // stored double); nullptr for another name.
 const Kernel* kernelNamed(std::string_view name);
 
-}  // namespace varnosk::python
-
-namespace varnosk::python {
-
 // A number operand of a tool before it is computed with: false when it is a missing value (NaN,
 // where `nanIsMissing`); an infinity throws EOverflow, the fault the window gives a field whose
 // value leaves the double range.
 bool usableNumber(double value, bool nanIsMissing);
+
+// One element of a tool on numbers alone (the ufuncs, the calls on plain numbers): NaN in every
+// result where an operand is missing (NaN), the computation's results otherwise. An infinite
+// operand and the computation's faults throw.
+void computeOnNumbers(const Kernel& kernel, const Batch& batch, const double* in, double* out);
 
 }  // namespace varnosk::python

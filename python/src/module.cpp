@@ -115,7 +115,6 @@ py::tuple compute(const std::string& kernelName, const py::list& arguments,
     options.policy = policy;
     options.nanOperands = nanOperands;
     options.recordDomainRows = domainRows;
-    options.threads = threads;
     options.decimalSeparator = decimalSeparator[0];
     options.otherForms = cli::commandOperandReading(decimalSeparator[0]).otherForms;
     // Python runs its signal handlers on the main thread only; elsewhere this only asks.

@@ -3,7 +3,6 @@
 #define NUMPY_API_USER
 #include "numpy_api.h"
 
-#include <cmath>
 #include <string>
 
 #include "kernels.h"
@@ -44,13 +43,7 @@ bool computeQuietly(const Kernel& kernel, const double* in, double* out) {
     const ScopedDomainErrorCallback reports([&quiet](const std::string&) { quiet = false; });
     const Batch batch;
     try {
-        for (std::size_t op = 0; op < kernel.operands; ++op) {
-            if (!usableNumber(in[op], true)) {
-                std::fill(out, out + kernel.results, std::nan(""));
-                return true;
-            }
-        }
-        kernel.compute(batch, in, out);
+        computeOnNumbers(kernel, batch, in, out);
     } catch (const Exception&) {
         return false;
     }

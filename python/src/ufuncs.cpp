@@ -37,17 +37,11 @@ void toolLoop(char** args, const npy_intp* dimensions, const npy_intp* steps, vo
         double in[maxOperands];
         double out[maxResults];
         for (npy_intp i = 0; i < count; ++i) {
-            bool usable = true;
             try {
-                for (std::size_t op = 0; op < kernel.operands && usable; ++op) {
+                for (std::size_t op = 0; op < kernel.operands; ++op) {
                     in[op] = load(args[op] + i * steps[op]);
-                    usable = usableNumber(in[op], true);
                 }
-                if (usable) {
-                    kernel.compute(batch, in, out);
-                } else {
-                    std::fill(out, out + kernel.results, std::nan(""));
-                }
+                computeOnNumbers(kernel, batch, in, out);
             } catch (const Exception&) {
                 invalid = true;
                 std::fill(out, out + kernel.results, std::nan(""));

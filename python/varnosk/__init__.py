@@ -143,8 +143,9 @@ def triangle(a, b, angle, *, errors="raise", threads=1, decimal=".", nan_operand
     ----------
     a, b : the two sides, in any one unit
     angle : the angle A between a and b, in degrees
-        Each a scalar, sequence, numpy array or pandas Series, of shapes that broadcast
-        together; numbers (float64 taken as they are) or texts (read as the window reads them).
+        Each of the kinds gps takes (scalars, sequences, numpy and masked arrays, pandas
+        Series, xarray DataArrays, dask arrays), of shapes that broadcast together; numbers
+        (float64 taken as they are) or texts (read as the window reads them).
     errors, threads, decimal, nan_operands, out : as for gps
 
     Returns
@@ -152,14 +153,14 @@ def triangle(a, b, angle, *, errors="raise", threads=1, decimal=".", nan_operand
     c : the side opposite A, in the unit of a and b
     angle_B : the angle opposite a, in degrees
     angle_C : the angle opposite b, in degrees
-        float64 arrays of the broadcast shape (numpy scalars for scalar arguments, Series with
-        the arguments' index for Series).
+        float64 arrays of the broadcast shape, of the arguments' kind as for gps.
 
     Raises
     ------
     EConvertError : a text that is not a number
     EInvalidOp : a side of 0, a triangle of no area, a NaN reaching the obtuse-angle rule
-    EOverflow : a value or a square beyond the float64 range
+    EOverflow : a value or a square beyond the float64 range, an infinite operand
+    RuntimeError, KeyboardInterrupt : as for gps
 
     Warns
     -----

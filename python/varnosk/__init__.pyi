@@ -9,6 +9,10 @@ import pandas as pd  # type: ignore[import]  # Debian's pandas has no stubs
 _Errors = Literal["raise", "coerce", "nan"]
 _NanOperands = Literal["missing", "window"]
 _Decimal = Literal[".", ","]
+# What frame(), dask_frame() and frame_meta() take.
+_Tool = Literal["gps", "triangle"]
+_FrameErrors = Literal["raise", "coerce", "nan", "column"]
+_DomainErrors = Literal["warn", "column"]
 # A float64 value or a text to read; sequences and arrays of them.
 _Scalar = float | int | str | np.generic
 _Values = _Scalar | Sequence[Any] | npt.NDArray[Any]
@@ -93,21 +97,15 @@ def text(values: _Values, *, errors: _Errors = ...,
 @overload
 def text(values: pd.Series, *, errors: _Errors = ..., decimal: _Decimal = ...) -> pd.Series: ...
 
-def frame(data: pd.DataFrame, tool: Literal["gps", "triangle"],
-          columns: Sequence[Any] | dict[str, Any] | None = ..., *,
-          errors: Literal["raise", "coerce", "nan", "column"] = ..., texts: bool = ...,
-          threads: int = ..., decimal: _Decimal = ...,
-          nan_operands: _NanOperands = ...,
-          domain_errors: Literal["warn", "column"] = ...) -> pd.DataFrame: ...
+def frame(data: pd.DataFrame, tool: _Tool, columns: Sequence[Any] | dict[str, Any] | None = ...,
+          *, errors: _FrameErrors = ..., texts: bool = ..., threads: int = ...,
+          decimal: _Decimal = ..., nan_operands: _NanOperands = ...,
+          domain_errors: _DomainErrors = ...) -> pd.DataFrame: ...
 
-def dask_frame(points: Any, tool: Literal["gps", "triangle"],
-               columns: Sequence[Any] | dict[str, Any] | None = ..., *,
-               errors: Literal["raise", "coerce", "nan", "column"] = ..., texts: bool = ...,
-               threads: int = ..., decimal: _Decimal = ...,
-               nan_operands: _NanOperands = ...,
-               domain_errors: Literal["warn", "column"] = ...) -> Any: ...
+def dask_frame(points: Any, tool: _Tool, columns: Sequence[Any] | dict[str, Any] | None = ...,
+               *, errors: _FrameErrors = ..., texts: bool = ..., threads: int = ...,
+               decimal: _Decimal = ..., nan_operands: _NanOperands = ...,
+               domain_errors: _DomainErrors = ...) -> Any: ...
 
-def frame_meta(tool: Literal["gps", "triangle"], *,
-               errors: Literal["raise", "coerce", "nan", "column"] = ...,
-               texts: bool = ...,
-               domain_errors: Literal["warn", "column"] = ...) -> pd.DataFrame: ...
+def frame_meta(tool: _Tool, *, errors: _FrameErrors = ..., texts: bool = ...,
+               domain_errors: _DomainErrors = ...) -> pd.DataFrame: ...

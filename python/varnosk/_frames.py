@@ -82,7 +82,8 @@ def frame(data, tool, columns=None, *, errors="raise", texts=False, threads=1, d
     Returns
     -------
     A DataFrame with the input's index and the columns distance_m, bearing_deg (gps) or
-    c, angle_B, angle_C (triangle), then "error" for errors="column". For Dask:
+    c, angle_B, angle_C (triangle), then "domain_error" for domain_errors="column" and "error"
+    for errors="column". For Dask:
 
         points.map_partitions(varnosk.frame, "gps", meta=varnosk.frame_meta("gps"))
     """

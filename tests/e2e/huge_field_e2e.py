@@ -25,34 +25,6 @@ HUGE_TEXT = "1" * 10_000_000
 SHOWN = "'" + "1" * 100 + "..." + "1" * 100 + "' is not a valid floating point value."
 
 
-def box_showing(x, bus, program, message):
-    """The active error box once it shows message and one OK button, as check_box() of
-    window_e2e.py finds it, without its measure of the button's ink, which takes the width of a
-    one-line message's characters: this message breaks into lines."""
-
-    def active_box():
-        program.check_running()
-        active = x.active_window()
-        return active if active is not None and x.window_name(active) == e2e.BOX_CAPTION else None
-
-    box = wait_for(f"an error box captioned {e2e.BOX_CAPTION!r}", active_box, timeout=30)
-    seen = []
-
-    def showing():
-        seen[:] = [bus.walk(window) for window in bus.find_windows(e2e.BOX_CAPTION)]
-        return any(e2e.labels(parts) == [message] for parts in seen)
-
-    try:
-        wait_for(f"the box to show {message!r}", showing, timeout=10)
-    except Failure as failure:
-        raise Failure(f"{failure}; boxes seen: {seen}") from None
-    parts = next(parts for parts in seen if e2e.labels(parts) == [message])
-    buttons = [name for role, name, _ in parts if role == "push button"]
-    if buttons != ["OK"]:
-        raise Failure(f"the box has the buttons {buttons}, expected one OK button")
-    return box
-
-
 def drive(x, bus, program):
     main = wait_for(
         f"a mapped window captioned {e2e.MAIN_CAPTION!r}",
@@ -68,7 +40,8 @@ def drive(x, bus, program):
     before = program.resident_kib()
     pressed = time.monotonic()
     x.key("shift+Tab", "shift+Tab", "Return")
-    box = box_showing(x, bus, program, SHOWN)
+    # The message breaks into lines: no measure of the button's ink against its characters.
+    box = e2e.check_box(x, bus, program, SHOWN, "the error box", timeout=30, measure_button=False)
     e2e.step(
         f"the box came {time.monotonic() - pressed:.2f} s after the keys that pasted and pressed"
         f" 'Gps'; resident {before} KiB before the press, {program.resident_kib()} KiB with the box"
@@ -89,13 +62,7 @@ def main(argv):
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     varnosk = os.path.abspath(argv[1])
-    try:
-        e2e.in_session(varnosk, drive)
-    except Failure as failure:
-        print(f"FAIL: {failure}", flush=True)
-        return 1
-    print(f"PASS in {time.monotonic() - e2e.START:.1f} s")
-    return 0
+    return e2e.outcome(lambda: e2e.in_session(varnosk, drive))
 
 
 if __name__ == "__main__":

@@ -205,8 +205,10 @@ def labels(parts):
     return [name for role, name, _ in parts if role == "label" and name]
 
 
-def check_box(x, bus, program, expected_message, what):
-    """Waits for the active box captioned BOX_CAPTION to show expected_message and one OK button."""
+def check_box(x, bus, program, expected_message, what, timeout=10, measure_button=True):
+    """Waits for the active box captioned BOX_CAPTION to show expected_message and one OK button.
+    measure_button=False leaves out the measure of the button's ink, which takes the width of a
+    one-line message's characters: for a message that breaks into lines."""
 
     def active_box():
         program.check_running()
@@ -214,7 +216,9 @@ def check_box(x, bus, program, expected_message, what):
         return active if active is not None and x.window_name(active) == BOX_CAPTION else None
 
     try:
-        box = wait_for(f"{what} captioned {BOX_CAPTION!r} to become active", active_box, timeout=10)
+        box = wait_for(
+            f"{what} captioned {BOX_CAPTION!r} to become active", active_box, timeout=timeout
+        )
     except Failure as failure:
         shown = x.visible_windows(program.process.pid, ".")
         raise Failure(
@@ -235,6 +239,9 @@ def check_box(x, bus, program, expected_message, what):
     buttons = [(name, node) for role, name, node in parts if role == "push button"]
     if [name for name, _ in buttons] != ["OK"]:
         raise Failure(f"{what} has the buttons {buttons}, expected one OK button (parts: {parts})")
+    if not measure_button:
+        step(f"{what} {BOX_CAPTION!r}: {expected_message!r}, one OK button")
+        return box
     label = next(node for role, name, node in parts if role == "label" and name)
     check_text_only_button(x, bus, label, expected_message, buttons[0][1], what)
     step(f"{what} {BOX_CAPTION!r}: {expected_message!r}, one OK button, no icon on it")
@@ -616,8 +623,13 @@ def main(argv):
     if not os.access(varnosk, os.X_OK):
         print(f"FAIL: {varnosk} is no executable program")
         return 1
+    return outcome(lambda: MODES[mode](varnosk))
+
+
+def outcome(run):
+    """Runs run() and prints its PASS or FAIL line; the exit status."""
     try:
-        MODES[mode](varnosk)
+        run()
     except Failure as failure:
         print(f"FAIL: {failure}", flush=True)
         return 1

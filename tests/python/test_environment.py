@@ -81,9 +81,16 @@ def test_a_caller_with_flush_to_zero_gets_the_windows_digits_and_its_registers(
 
 
 def test_the_programs_own_environment_stays_as_it_was():
-    before = state()
+    # numpy's arithmetic first: its subnormal raises underflow, and numpy clears that through
+    # glibc's feclearexcept, which on x86-64 also clears the x87's denormal flag. Then that flag
+    # raised again (a subnormal loaded into the x87), so that the call must hand back a flag
+    # whatever ran before this test.
     arithmetic = numpy_arithmetic()
-    varnosk.gps(np.linspace(0, 80, 9000), 1.5, 2.5, "3.5", threads=2)
+    latitudes = np.linspace(0, 80, 9000)
+    np.array([5e-324]).astype(np.longdouble)
+    before = state()
+    assert before[2] & 0x02
+    varnosk.gps(latitudes, 1.5, 2.5, "3.5", threads=2)
     assert state() == before and numpy_arithmetic() == arithmetic
 
 
