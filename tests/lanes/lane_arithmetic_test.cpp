@@ -3,18 +3,17 @@
 // processor that it can run, each forced in turn, the portable fallback included.
 
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "lane_targets.h"
 #include "numeric/extended.h"
 #include "numeric/lanes/lane_arithmetic.h"
 #include "numeric/software_extended.h"
@@ -151,27 +150,6 @@ Tally check(Operation operation, const std::vector<Case>& cases) {
 #endif
     }
     return tally;
-}
-
-// Runs `body` once on each instruction set this processor supports and Highway has compiled.
-void onEveryTarget(const std::function<void()>& body) {
-    const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
-    ASSERT_FALSE(targets.empty());
-#if defined(__x86_64__)
-    // The portable fallback of one lane (SCALAR, or EMU128 where the compiler builds it), and more
-    // than it: the processors that run the tests have SSE4 at least.
-    EXPECT_NE(std::find_if(targets.begin(), targets.end(),
-                           [](std::int64_t t) { return t == HWY_SCALAR || t == HWY_EMU128; }),
-              targets.end());
-    EXPECT_GE(targets.size(), 2u);
-#endif
-    for (const std::int64_t target : targets) {
-        hwy::SetSupportedTargetsForTest(target);
-        SCOPED_TRACE(hwy::TargetName(target));
-        EXPECT_EQ(laneTarget(), target);
-        body();
-    }
-    hwy::SetSupportedTargetsForTest(0);
 }
 
 ExtendedBits bitsOf(bool negative, int exponent, std::uint64_t significand) {
