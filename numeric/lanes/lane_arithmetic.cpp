@@ -7,6 +7,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "numeric/lanes/columns-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -32,51 +33,27 @@ LaneExtended<V> applied(D d, Operation operation, LaneExtended<V> x, LaneExtende
     return squareRoot(d, x, undecided);
 }
 
-// One vector of elements from `offset`, read from and written to buffers of whole vectors.
-template <class D>
-void computeVector(D d, Operation operation, const double* xHi, const double* xLo,
-                   const double* yHi, const double* yLo, double* hi, double* lo,
-                   double* undecided) {
-    using V = hn::Vec<D>;
-    const LaneExtended<V> x{hn::LoadU(d, xHi), hn::LoadU(d, xLo)};
-    const LaneExtended<V> y{hn::LoadU(d, yHi), hn::LoadU(d, yLo)};
-    auto flagged = hn::Not(covered(d, x.hi));
-    if (operation != Operation::squareRoot) {
-        flagged = hn::Or(flagged, hn::Not(covered(d, y.hi)));
-    }
-    const LaneExtended<V> result = applied(d, operation, x, y, flagged);
-    hn::StoreU(result.hi, d, hi);
-    hn::StoreU(result.lo, d, lo);
-    hn::StoreU(hn::IfThenElseZero(flagged, hn::Set(d, 1.0)), d, undecided);
-}
-
 }  // namespace
 
 void computeColumns(Operation operation, PairColumns x, PairColumns y, PairResults results,
                     std::size_t count) {
     const hn::ScalableTag<double> d;
-    const std::size_t lanes = hn::Lanes(d);
-    constexpr std::size_t most = HWY_MAX_BYTES / sizeof(double);
-    alignas(64) double buffers[7][most];
-    for (std::size_t start = 0; start < count; start += lanes) {
-        const std::size_t here = count - start < lanes ? count - start : lanes;
-        // Every element goes through a buffer, so the tail is computed like the rest, on copies
-        // padded with ones (in range, never faulting).
-        for (std::size_t i = 0; i < lanes; ++i) {
-            const bool present = i < here;
-            buffers[0][i] = present ? x.hi[start + i] : 1.0;
-            buffers[1][i] = present ? x.lo[start + i] : 0.0;
-            buffers[2][i] = present && y.hi != nullptr ? y.hi[start + i] : 1.0;
-            buffers[3][i] = present && y.lo != nullptr ? y.lo[start + i] : 0.0;
-        }
-        computeVector(d, operation, buffers[0], buffers[1], buffers[2], buffers[3], buffers[4],
-                      buffers[5], buffers[6]);
-        for (std::size_t i = 0; i < here; ++i) {
-            results.hi[start + i] = buffers[4][i];
-            results.lo[start + i] = buffers[5][i];
-            results.undecided[start + i] = buffers[6][i] != 0.0 ? 1 : 0;
-        }
-    }
+    using V = hn::Vec<decltype(d)>;
+    // Ones pad the tail, in range for every operation.
+    overColumns<4, 2>(
+        d, {x.hi, x.lo, y.hi, y.lo}, {1.0, 0.0, 1.0, 0.0}, {results.hi, results.lo},
+        results.undecided, count,
+        [&](const std::array<V, 4>& in, std::array<V, 2>& out, hn::Mask<decltype(d)>& flagged) {
+            const LaneExtended<V> first{in[0], in[1]};
+            const LaneExtended<V> second{in[2], in[3]};
+            flagged = hn::Not(covered(d, first.hi));
+            if (operation != Operation::squareRoot) {
+                flagged = hn::Or(flagged, hn::Not(covered(d, second.hi)));
+            }
+            const LaneExtended<V> result = applied(d, operation, first, second, flagged);
+            out[0] = result.hi;
+            out[1] = result.lo;
+        });
 }
 
 std::int64_t compiledTarget() {

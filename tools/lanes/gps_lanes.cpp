@@ -6,6 +6,7 @@
 #include <hwy/highway.h>
 
 #include "numeric/constants.h"
+#include "numeric/lanes/columns-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
 #include "numeric/lanes/scalar_functions-inl.h"
 #include "tools/gps.h"
@@ -107,36 +108,16 @@ struct GpsLanes {
 
 void gpsColumns(GpsColumns operands, GpsResultColumns results, std::size_t count) {
     const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
     const GpsLanes<decltype(d)> gps{d};
-    const std::size_t lanes = hn::Lanes(d);
-    constexpr std::size_t most = HWY_MAX_BYTES / sizeof(double);
-    alignas(64) double in[4][most];
-    alignas(64) double out[3][most];
-    for (std::size_t start = 0; start < count; start += lanes) {
-        const std::size_t here = count - start < lanes ? count - start : lanes;
-        // Through buffers, so the tail is computed like the rest, padded with a point that
-        // computes in range.
-        for (std::size_t i = 0; i < lanes; ++i) {
-            const bool present = i < here;
-            in[0][i] = present ? operands.lon1[start + i] : 1.0;
-            in[1][i] = present ? operands.lat1[start + i] : 1.0;
-            in[2][i] = present ? operands.lon2[start + i] : 2.0;
-            in[3][i] = present ? operands.lat2[start + i] : 2.0;
-        }
-        const auto lon1 = hn::Load(d, in[0]);
-        const auto lat1 = hn::Load(d, in[1]);
-        const auto lon2 = hn::Load(d, in[2]);
-        const auto lat2 = hn::Load(d, in[3]);
-        auto undecided = hn::FirstN(d, 0);
-        hn::Store(gps.distance(lon1, lat1, lon2, lat2, undecided), d, out[0]);
-        hn::Store(gps.bearing(lon1, lat1, lon2, lat2, undecided), d, out[1]);
-        hn::Store(hn::IfThenElseZero(undecided, hn::Set(d, 1.0)), d, out[2]);
-        for (std::size_t i = 0; i < here; ++i) {
-            results.distance[start + i] = out[0][i];
-            results.bearing[start + i] = out[1][i];
-            results.undecided[start + i] = out[2][i] != 0.0 ? 1 : 0;
-        }
-    }
+    // The tail is padded with a leg that computes in range.
+    overColumns<4, 2>(
+        d, {operands.lon1, operands.lat1, operands.lon2, operands.lat2}, {1.0, 1.0, 2.0, 2.0},
+        {results.distance, results.bearing}, results.undecided, count,
+        [&](const std::array<V, 4>& in, std::array<V, 2>& out, hn::Mask<decltype(d)>& undecided) {
+            out[0] = gps.distance(in[0], in[1], in[2], in[3], undecided);
+            out[1] = gps.bearing(in[0], in[1], in[2], in[3], undecided);
+        });
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE
