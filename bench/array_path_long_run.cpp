@@ -172,6 +172,13 @@ int main(int argc, char** argv) {
             }
         }
         compared += n;
+        if (compared % 50000000 == 0 && compared < total) {
+            // Progress, so that a run stopped early still tells how far it got.
+            std::printf("%s: %llu elements, %llu differences so far\n", argv[1],
+                        static_cast<unsigned long long>(compared),
+                        static_cast<unsigned long long>(differences));
+            std::fflush(stdout);
+        }
     }
     std::printf(
         "%s: %llu elements, %llu differences, %llu left to the scalar path (%.6f), "
