@@ -19,9 +19,9 @@ HWY_BEFORE_NAMESPACE();
 namespace varnosk::lanes::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// compute(inputs, outputs, undecided) takes one vector from each input column and gives one for
-// each output column, flagging in `undecided` the elements it leaves to the scalar path; a null
-// input column reads as its padding value.
+// compute(inputs, outputs, undecided) takes one vector from each input column (an array of
+// inputCount vectors) and gives one for each output column (outputCount), flagging in `undecided`
+// the elements it leaves to the scalar path; a null input column reads as its padding value.
 template <std::size_t inputCount, std::size_t outputCount, class D, class Compute>
 void overColumns(D d, const std::array<const double*, inputCount>& inputs,
                  const std::array<double, inputCount>& padding,
@@ -34,7 +34,8 @@ void overColumns(D d, const std::array<const double*, inputCount>& inputs,
     const std::size_t lanes = hn::Lanes(d);
     for (std::size_t start = 0; start < count; start += lanes) {
         const std::size_t here = count - start < lanes ? count - start : lanes;
-        std::array<V, inputCount> vectors;
+        // Plain arrays: std::array's members would be compiled outside this target's options.
+        V vectors[inputCount];
         for (std::size_t column = 0; column < inputCount; ++column) {
             for (std::size_t i = 0; i < lanes; ++i) {
                 const bool present = i < here && inputs[column] != nullptr;
@@ -42,7 +43,7 @@ void overColumns(D d, const std::array<const double*, inputCount>& inputs,
             }
             vectors[column] = hn::Load(d, in[column]);
         }
-        std::array<V, outputCount> results;
+        V results[outputCount];
         auto flagged = hn::FirstN(d, 0);
         compute(vectors, results, flagged);
         for (std::size_t column = 0; column < outputCount; ++column) {

@@ -42,8 +42,7 @@ void computeColumns(Operation operation, PairColumns x, PairColumns y, PairResul
     // Ones pad the tail, in range for every operation.
     overColumns<4, 2>(
         d, {x.hi, x.lo, y.hi, y.lo}, {1.0, 0.0, 1.0, 0.0}, {results.hi, results.lo},
-        results.undecided, count,
-        [&](const std::array<V, 4>& in, std::array<V, 2>& out, hn::Mask<decltype(d)>& flagged) {
+        results.undecided, count, [&](const V* in, V* out, hn::Mask<decltype(d)>& flagged) {
             const LaneExtended<V> first{in[0], in[1]};
             const LaneExtended<V> second{in[2], in[3]};
             flagged = hn::Not(covered(d, first.hi));

@@ -15,6 +15,10 @@
 namespace varnosk::lanes {
 
 inline void onEveryTarget(const std::function<void()>& body) {
+#if defined(HWY_COMPILE_ONLY_STATIC)
+    // A cross build compiles its target's one instruction set, and nothing chooses.
+    body();
+#else
     const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
     ASSERT_FALSE(targets.empty());
 #if defined(__x86_64__)
@@ -32,6 +36,7 @@ inline void onEveryTarget(const std::function<void()>& body) {
         body();
     }
     hwy::SetSupportedTargetsForTest(0);
+#endif
 }
 
 }  // namespace varnosk::lanes

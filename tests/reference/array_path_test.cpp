@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "case_generator.h"
 #include "support/array_path_comparison.h"
+#include "tools/lanes/gps_lanes.h"
+#include "tools/lanes/triangle_lanes.h"
 #include "varnosk/varnosk.h"
 
 namespace varnosk {
@@ -53,6 +59,28 @@ TEST(ArrayPath, TheReferenceCasesGiveTheElementCallsBits) {
     ASSERT_GT(triangles.a.size(), 10000u);
     testing::expectGpsArraysMatchTheLoop(gps);
     testing::expectTriangleArraysMatchTheLoop(triangles);
+
+    // How many of these the lanes leave to the scalar path: the families aim at the awkward
+    // corners, so many more than of ordinary data.
+    const Batch batch;
+    const std::size_t gpsCount = gps.lat1.size();
+    std::vector<double> first(gpsCount), second(gpsCount), third(triangles.a.size());
+    std::vector<std::uint8_t> undecided(gpsCount);
+    lanes::gpsInLanes({gps.lon1.data(), gps.lat1.data(), gps.lon2.data(), gps.lat2.data()},
+                      {first.data(), second.data(), undecided.data()}, gpsCount);
+    const auto gpsLeft = std::count(undecided.begin(), undecided.end(), 1);
+    const std::size_t triangleCount = triangles.a.size();
+    first.resize(triangleCount);
+    second.resize(triangleCount);
+    undecided.resize(triangleCount);
+    lanes::triangleInLanes({triangles.a.data(), triangles.b.data(), triangles.angleA.data()},
+                           {first.data(), second.data(), third.data(), undecided.data()},
+                           triangleCount);
+    const auto triangleLeft = std::count(undecided.begin(), undecided.end(), 1);
+    std::cout << "left to the scalar path: GPS " << gpsLeft << " of " << gpsCount << ", triangle "
+              << triangleLeft << " of " << triangleCount << "\n";
+    EXPECT_LT(static_cast<std::size_t>(gpsLeft), gpsCount);
+    EXPECT_LT(static_cast<std::size_t>(triangleLeft), triangleCount);
 }
 
 }  // namespace

@@ -111,13 +111,12 @@ void gpsColumns(GpsColumns operands, GpsResultColumns results, std::size_t count
     using V = hn::Vec<decltype(d)>;
     const GpsLanes<decltype(d)> gps{d};
     // The tail is padded with a leg that computes in range.
-    overColumns<4, 2>(
-        d, {operands.lon1, operands.lat1, operands.lon2, operands.lat2}, {1.0, 1.0, 2.0, 2.0},
-        {results.distance, results.bearing}, results.undecided, count,
-        [&](const std::array<V, 4>& in, std::array<V, 2>& out, hn::Mask<decltype(d)>& undecided) {
-            out[0] = gps.distance(in[0], in[1], in[2], in[3], undecided);
-            out[1] = gps.bearing(in[0], in[1], in[2], in[3], undecided);
-        });
+    overColumns<4, 2>(d, {operands.lon1, operands.lat1, operands.lon2, operands.lat2},
+                      {1.0, 1.0, 2.0, 2.0}, {results.distance, results.bearing}, results.undecided,
+                      count, [&](const V* in, V* out, hn::Mask<decltype(d)>& undecided) {
+                          out[0] = gps.distance(in[0], in[1], in[2], in[3], undecided);
+                          out[1] = gps.bearing(in[0], in[1], in[2], in[3], undecided);
+                      });
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE

@@ -48,7 +48,7 @@ struct TriangleLanes {
         return result;
     }
 
-    void solve(V a, V b, V angleA, std::array<V, 3>& out, M& undecided) const {
+    void solve(V a, V b, V angleA, V* out, M& undecided) const {
         const X wideA = wide(a, undecided);
         const X wideB = wide(b, undecided);
 
@@ -101,12 +101,11 @@ void triangleColumns(TriangleColumns operands, TriangleResultColumns results, st
     using V = hn::Vec<decltype(d)>;
     const TriangleLanes<decltype(d)> triangle{d};
     // The tail is padded with a triangle that computes in range.
-    overColumns<3, 3>(
-        d, {operands.a, operands.b, operands.angleA}, {3.0, 4.0, 50.0},
-        {results.c, results.angleB, results.angleC}, results.undecided, count,
-        [&](const std::array<V, 3>& in, std::array<V, 3>& out, hn::Mask<decltype(d)>& undecided) {
-            triangle.solve(in[0], in[1], in[2], out, undecided);
-        });
+    overColumns<3, 3>(d, {operands.a, operands.b, operands.angleA}, {3.0, 4.0, 50.0},
+                      {results.c, results.angleB, results.angleC}, results.undecided, count,
+                      [&](const V* in, V* out, hn::Mask<decltype(d)>& undecided) {
+                          triangle.solve(in[0], in[1], in[2], out, undecided);
+                      });
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE
