@@ -46,7 +46,8 @@ def main():
         with open(path, "w") as cases:
             subprocess.run([os.path.join(bench, "make_cases"), tool, str(count)], stdout=cases,
                            check=True)
-        columns = np.loadtxt(path, unpack=True)
+        columns = [np.ascontiguousarray(c) for c in np.loadtxt(path, unpack=True)]
+        formula(*columns)  # numpy's first call allocates and loads what later calls reuse
         ratios = {}
         fallback = None
         for _ in range(options.rounds):
