@@ -1,9 +1,10 @@
-// array_path gps|triangle FILE ROUNDS: the library's batch call on arrays beside its loop over
-// the single-element calls, on the cases of FILE (make_cases), the texts read beforehand. The
+// array_path gps|triangle FILE ROUNDS [VARIANT]: the library's batch call on arrays beside its loop
+// over the single-element calls, on the cases of FILE (make_cases), the texts read beforehand. The
 // array call runs once on each instruction set the processor has (Highway's targets forced in
 // turn, the one-lane fallback among them). Each round runs every variant once, in a shuffled
 // order, and prints one line a variant: its name and the CPU time per element in nanoseconds.
 // Before the rounds, one line gives the fraction of elements the lanes leave to the scalar path.
+// With VARIANT ("scalar loop", "array AVX3", ...) only that variant runs, for a profile of it.
 
 #include <hwy/targets.h>
 #include <time.h>
@@ -39,8 +40,9 @@ struct Variant {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "gps") != 0 && std::strcmp(argv[1], "triangle") != 0)) {
-        std::fputs("usage: array_path gps|triangle FILE ROUNDS\n", stderr);
+    if ((argc != 4 && argc != 5) ||
+        (std::strcmp(argv[1], "gps") != 0 && std::strcmp(argv[1], "triangle") != 0)) {
+        std::fputs("usage: array_path gps|triangle FILE ROUNDS [VARIANT]\n", stderr);
         return 2;
     }
     const bool gps = std::strcmp(argv[1], "gps") == 0;
@@ -104,6 +106,9 @@ int main(int argc, char** argv) {
                                     batch.triangle(in[0], in[1], in[2], out[0], out[1], out[2]);
                                 }
                             }});
+    }
+    if (argc == 5) {
+        std::erase_if(variants, [&](const Variant& v) { return v.name != argv[4]; });
     }
     std::mt19937 shuffle(12345);
     for (int round = 0; round < std::atoi(argv[3]); ++round) {

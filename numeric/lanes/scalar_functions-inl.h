@@ -22,9 +22,9 @@ HWY_BEFORE_NAMESPACE();
 namespace varnosk::lanes::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Which arguments a function takes without a report: sine and cosine below 2^53 in magnitude
-// (beyond, their NaN would be flagged as out of range anyway), the arctangent all finite ones,
-// the arcsine [-1, 1].
+// Of these only the arcsine reports a domain error (outside [-1, 1]), and elementwise flags such
+// arguments instead of passing them; sine and cosine give NaN without a report from 2^53 on, and
+// a NaN result is flagged as out of range.
 enum class ScalarFunction { sine, cosine, arctangent, arcsine };
 
 inline extended scalarValue(ScalarFunction function, double argument) {
