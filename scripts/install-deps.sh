@@ -7,7 +7,7 @@
 #   scripts/install-deps.sh test   all of that, plus what the tests need
 set -euo pipefail
 
-run_packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
+run_packages=(cmake make g++ libhwy-dev qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
 # The Windows build: MinGW-w64, NSIS, Wine with its fonts and the X libraries that its display
 # driver loads at run time (recommended, so not pulled in by --no-install-recommends).
 windows_test_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64 fonts-wine libxrender1 libxrandr2
@@ -27,7 +27,7 @@ font_test_packages=(fonts-liberation)
 # The Python module and its tests: pybind11 and Python's headers to build it, numpy and pandas to
 # run it, Dask on a local cluster, pytest and hypothesis; build, venv, pip, setuptools and wheel
 # for the wheel and `pip install .`; pkgconf for the library's pkg-config file.
-python_packages=(pybind11-dev python3-dev python3-numpy python3-pandas python3-dask
+python_packages=(libhwy-dev pybind11-dev python3-dev python3-numpy python3-pandas python3-dask
                  python3-distributed python3-venv python3-pip python3-setuptools python3-wheel)
 python_test_packages=("${python_packages[@]}" python3-pytest python3-hypothesis python3-build
                       python3-xarray python3-mypy python3-pyproj

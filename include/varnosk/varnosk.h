@@ -23,6 +23,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#if __cplusplus >= 202002L
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
+#endif
 
 #include "varnosk/domain_error_hook.h"
 #include "varnosk/exceptions.h"
@@ -119,7 +124,53 @@ class Batch {
     // characters, and returns the end of the text; allocates nothing.
     char* formatNumber(double value, char* buffer, char decimalSeparator = '.') const;
 
+    // Arrays: element i of the operand arrays, each `count` long, gives element i of the result
+    // arrays, the digits, faults and domain-error reports that the call above gives for that
+    // element, element after element. Many elements are computed at once in SIMD lanes; any the
+    // lanes cannot decide for certain is computed alone, as above. A faulting element goes to
+    // `onFault` with its index: if it returns, the element's results are NaN and the call goes
+    // on; if it throws (`throw;` rethrows the fault), the call ends there, with the results of
+    // the elements before it written and those of the others untouched. Without a handler the
+    // fault itself ends the call so. Operands and results may not overlap.
+    using ElementFaultHandler = std::function<void(std::size_t element, const Exception& fault)>;
+    void gps(const double* lat1, const double* lon1, const double* lat2, const double* lon2,
+             std::size_t count, double* distance_m, double* bearing_deg,
+             const ElementFaultHandler& onFault = {}) const;
+    void triangle(const double* a, const double* b, const double* angleA, std::size_t count,
+                  double* c, double* angle_B, double* angle_C,
+                  const ElementFaultHandler& onFault = {}) const;
+
+#if __cplusplus >= 202002L
+    // The same on spans, all of one length (std::invalid_argument otherwise).
+    void gps(std::span<const double> lat1, std::span<const double> lon1,
+             std::span<const double> lat2, std::span<const double> lon2,
+             std::span<double> distance_m, std::span<double> bearing_deg,
+             const ElementFaultHandler& onFault = {}) const {
+        requireLength(lat1.size(), {lon1.size(), lat2.size(), lon2.size(), distance_m.size(),
+                                    bearing_deg.size()});
+        gps(lat1.data(), lon1.data(), lat2.data(), lon2.data(), lat1.size(), distance_m.data(),
+            bearing_deg.data(), onFault);
+    }
+    void triangle(std::span<const double> a, std::span<const double> b,
+                  std::span<const double> angleA, std::span<double> c, std::span<double> angle_B,
+                  std::span<double> angle_C, const ElementFaultHandler& onFault = {}) const {
+        requireLength(a.size(),
+                      {b.size(), angleA.size(), c.size(), angle_B.size(), angle_C.size()});
+        triangle(a.data(), b.data(), angleA.data(), a.size(), c.data(), angle_B.data(),
+                 angle_C.data(), onFault);
+    }
+#endif
+
   private:
+#if __cplusplus >= 202002L
+    static void requireLength(std::size_t length, std::initializer_list<std::size_t> others) {
+        for (const std::size_t other : others) {
+            if (other != length) {
+                throw std::invalid_argument("varnosk::Batch: the spans differ in length");
+            }
+        }
+    }
+#endif
     // The caller's environment, as the build's scope keeps it.
     alignas(16) unsigned char callerEnvironment_[64];
 };

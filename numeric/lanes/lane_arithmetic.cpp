@@ -1,0 +1,81 @@
+#include "numeric/lanes/lane_arithmetic.h"
+
+// Compiled once per instruction set of the processor family (Highway's foreach_target), the best
+// one the processor has chosen at run time.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "numeric/lanes/lane_arithmetic.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "numeric/lanes/columns-inl.h"
+#include "numeric/lanes/lane_extended-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace varnosk::lanes::HWY_NAMESPACE {
+
+namespace {
+
+template <class D, class V = hn::Vec<D>>
+LaneExtended<V> applied(D d, Operation operation, LaneExtended<V> x, LaneExtended<V> y,
+                        hn::Mask<D>& undecided) {
+    switch (operation) {
+        case Operation::add:
+            return add(d, x, y, undecided);
+        case Operation::subtract:
+            return subtract(d, x, y, undecided);
+        case Operation::multiply:
+            return multiply(d, x, y, undecided);
+        case Operation::divide:
+            return divide(d, x, y, undecided);
+        case Operation::squareRoot:
+            break;
+    }
+    return squareRoot(d, x, undecided);
+}
+
+}  // namespace
+
+void computeColumns(Operation operation, PairColumns x, PairColumns y, PairResults results,
+                    std::size_t count) {
+    const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
+    // Ones pad the tail, in range for every operation.
+    overColumns<4, 2>(
+        d, {x.hi, x.lo, y.hi, y.lo}, {1.0, 0.0, 1.0, 0.0}, {results.hi, results.lo},
+        results.undecided, count, [&](const V* in, V* out, hn::Mask<decltype(d)>& flagged) {
+            const LaneExtended<V> first{in[0], in[1]};
+            const LaneExtended<V> second{in[2], in[3]};
+            flagged = hn::Not(covered(d, first.hi));
+            if (operation != Operation::squareRoot) {
+                flagged = hn::Or(flagged, hn::Not(covered(d, second.hi)));
+            }
+            const LaneExtended<V> result = applied(d, operation, first, second, flagged);
+            out[0] = result.hi;
+            out[1] = result.lo;
+        });
+}
+
+std::int64_t compiledTarget() {
+    return HWY_TARGET;
+}
+
+}  // namespace varnosk::lanes::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace varnosk::lanes {
+
+HWY_EXPORT(computeColumns);
+HWY_EXPORT(compiledTarget);
+
+std::int64_t laneTarget() {
+    return HWY_DYNAMIC_DISPATCH(compiledTarget)();
+}
+
+void computeInLanes(Operation operation, PairColumns x, PairColumns y, PairResults results,
+                    std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(computeColumns)(operation, x, y, results, count);
+}
+
+}  // namespace varnosk::lanes
+#endif

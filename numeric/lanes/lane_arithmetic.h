@@ -1,0 +1,34 @@
+#pragma once
+// The extended operations over arrays, computed in SIMD lanes (lane_extended-inl.h) with the best
+// instruction set of the processor. Each element gives the scalar arithmetic's bits, or is marked
+// undecided for the scalar path to compute; what is in an undecided element's result is
+// meaningless.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace varnosk::lanes {
+
+enum class Operation : std::uint8_t { add, subtract, multiply, divide, squareRoot };
+
+// Extended values as columns of their pairs: element i is hi[i] + lo[i], hi[i] the value rounded
+// to the nearest double and lo[i] the exact rest (the second operand is unused by the square
+// root).
+struct PairColumns {
+    const double* hi;
+    const double* lo;
+};
+
+struct PairResults {
+    double* hi;
+    double* lo;
+    std::uint8_t* undecided;  // 1 where the element is left to the scalar path, else 0
+};
+
+void computeInLanes(Operation operation, PairColumns x, PairColumns y, PairResults results,
+                    std::size_t count);
+
+// The Highway target (HWY_AVX3, HWY_AVX2, HWY_EMU128, ...) that the next call computes with.
+std::int64_t laneTarget();
+
+}  // namespace varnosk::lanes

@@ -1,0 +1,95 @@
+// The mathematical functions in lanes, for now element by element: each lane's argument goes to
+// the scalar function (math_functions.h) and its extended result comes back as a pair. So the
+// results are the scalar path's by construction; what the lanes gain is the arithmetic around
+// the functions. A lane that is undecided already is not computed, and one whose argument is
+// outside the function's domain is flagged and not computed either, so that its domain error is
+// reported once, by the scalar path, in element order. Included once per Highway target.
+
+#if defined(VARNOSK_NUMERIC_LANES_SCALAR_FUNCTIONS_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef VARNOSK_NUMERIC_LANES_SCALAR_FUNCTIONS_INL_H_
+#undef VARNOSK_NUMERIC_LANES_SCALAR_FUNCTIONS_INL_H_
+#else
+#define VARNOSK_NUMERIC_LANES_SCALAR_FUNCTIONS_INL_H_
+#endif
+
+#include <hwy/highway.h>
+
+#include "numeric/extended.h"
+#include "numeric/lanes/lane_extended-inl.h"
+#include "numeric/math_functions.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace varnosk::lanes::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Of these only the arcsine reports a domain error (outside [-1, 1]), and elementwise flags such
+// arguments instead of passing them; sine and cosine give NaN without a report from 2^53 on, and
+// a NaN result is flagged as out of range.
+enum class ScalarFunction { sine, cosine, arctangent, arcsine };
+
+inline extended scalarValue(ScalarFunction function, double argument) {
+    switch (function) {
+        case ScalarFunction::sine:
+            return math::sin(argument);
+        case ScalarFunction::cosine:
+            return math::cos(argument);
+        case ScalarFunction::arctangent:
+            return math::atan(argument);
+        case ScalarFunction::arcsine:
+            break;
+    }
+    return math::asin(argument);
+}
+
+// An extended value as a pair: hi = RN(x), and x - hi, which is exact in extended and has at
+// most 11 bits. Outside the lanes' range (NaN included) the lane is flagged.
+inline bool pairOfExtended(extended x, double& hi, double& lo) {
+    const double rounded = static_cast<double>(x);
+    const double magnitude = rounded < 0 ? -rounded : rounded;
+    if (!(magnitude >= 0x1p-400 && magnitude <= 0x1p400)) {
+        return false;
+    }
+    hi = rounded;
+    lo = static_cast<double>(x - static_cast<extended>(rounded));
+    return true;
+}
+
+template <class D, class V = hn::Vec<D>>
+HWY_NOINLINE LaneExtended<V> elementwise(D d, ScalarFunction function, V argument,
+                                         hn::Mask<D>& undecided) {
+    if (function == ScalarFunction::arcsine) {
+        undecided = hn::Or(undecided, hn::Not(hn::Le(hn::Abs(argument), hn::Set(d, 1.0))));
+    }
+    constexpr std::size_t most = HWY_MAX_BYTES / sizeof(double);
+    alignas(64) double arguments[most];
+    alignas(64) double skip[most];
+    alignas(64) double hi[most];
+    alignas(64) double lo[most];
+    hn::Store(argument, d, arguments);
+    hn::Store(hn::IfThenElseZero(undecided, hn::Set(d, 1.0)), d, skip);
+    const std::size_t lanes = hn::Lanes(d);
+    for (std::size_t i = 0; i < lanes; ++i) {
+        hi[i] = 1.0;
+        lo[i] = 0.0;
+        if (skip[i] == 0.0 && !pairOfExtended(scalarValue(function, arguments[i]), hi[i], lo[i])) {
+            hi[i] = 0.0;  // flagged below
+        }
+    }
+    const V resultHi = hn::Load(d, hi);
+    undecided = hn::Or(undecided, hn::Eq(resultHi, hn::Zero(d)));
+    return {resultHi, hn::Load(d, lo)};
+}
+
+// An extended constant as a pair in every lane.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE LaneExtended<V> constant(D d, extended x) {
+    double hi = 0;
+    double lo = 0;
+    pairOfExtended(x, hi, lo);
+    return {hn::Set(d, hi), hn::Set(d, lo)};
+}
+
+}  // namespace varnosk::lanes::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif  // include guard toggled per target
