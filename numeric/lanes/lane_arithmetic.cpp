@@ -81,6 +81,10 @@ std::int64_t compiledTarget() {
     return HWY_TARGET;
 }
 
+bool compiledWithFusedMultiplyAdd() {
+    return HWY_NATIVE_FMA != 0;
+}
+
 }  // namespace varnosk::lanes::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -89,6 +93,7 @@ namespace varnosk::lanes {
 
 HWY_EXPORT(computeColumns);
 HWY_EXPORT(compiledTarget);
+HWY_EXPORT(compiledWithFusedMultiplyAdd);
 HWY_EXPORT(functionColumns);
 
 void functionInLanes(Function function, const double* x, PairResults results, std::uint8_t* fast,
@@ -98,6 +103,10 @@ void functionInLanes(Function function, const double* x, PairResults results, st
 
 std::int64_t laneTarget() {
     return HWY_DYNAMIC_DISPATCH(compiledTarget)();
+}
+
+bool laneTargetHasFusedMultiplyAdd() {
+    return HWY_DYNAMIC_DISPATCH(compiledWithFusedMultiplyAdd)();
 }
 
 void computeInLanes(Operation operation, PairColumns x, PairColumns y, PairResults results,

@@ -3,6 +3,7 @@
 // error bound, rounded once to 64 bits by roundToExtended, which flags the lanes whose bound does
 // not decide the rounding. Those lanes, and every argument outside that range, take the scalar
 // function (math_functions.h) in their lane, so the result is always the scalar function's.
+// Only on targets with a fused multiply-add; elsewhere every lane takes the scalar function.
 // Included once per Highway target.
 //
 // Error analysis; u = 2^-53, values double-double (hi + lo, |lo| <= u |hi|).
@@ -131,6 +132,15 @@ template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& undecided,
                                           hn::Mask<D>* fast = nullptr) {
     using namespace sine_cosine_detail;
+#if !HWY_NATIVE_FMA
+    // Without a fused multiply-add, Dekker's products make the series dearer than the scalar
+    // function itself.
+    (void)cosine;
+    if (fast != nullptr) {
+        *fast = hn::FirstN(d, 0);
+    }
+    return elementwise(d, cosine ? ScalarFunction::cosine : ScalarFunction::sine, x, undecided);
+#else
     const V magnitude = hn::Abs(x);
     hn::Mask<D> approximationUndecided = hn::Not(
         hn::And(hn::Ge(magnitude, hn::Set(d, 0x1p-100)), hn::Le(magnitude, hn::Set(d, 1.6))));
@@ -152,6 +162,7 @@ HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& un
     }
     return elementwiseWhere(d, cosine ? ScalarFunction::cosine : ScalarFunction::sine, x,
                             approximationUndecided, rounded, undecided);
+#endif
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE

@@ -76,7 +76,11 @@ TEST(LaneFunctions, RandomArgumentsGiveTheScalarBits) {
                                            : static_cast<std::size_t>(std::count_if(
                                                  inRange.begin(), inRange.end(),
                                                  [](double x) { return std::abs(x) >= 0x1p-46; }));
-            EXPECT_GT(series.fast, expected - 10);
+            if (laneTargetHasFusedMultiplyAdd()) {
+                EXPECT_GT(series.fast, expected - 10);
+            } else {
+                EXPECT_EQ(series.fast, 0u);
+            }
             const Tally scalar = check(function, beyond);
             EXPECT_LT(scalar.fast, beyond.size() / 25);  // those below 1.6 alone
         }
