@@ -1,5 +1,7 @@
 #include "numeric/lanes/lane_arithmetic.h"
 
+#include <vector>
+
 // Compiled once per instruction set of the processor family (Highway's foreach_target), the best
 // one the processor has chosen at run time.
 #undef HWY_TARGET_INCLUDE
@@ -9,6 +11,7 @@
 
 #include "numeric/lanes/columns-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
+#include "numeric/lanes/lane_sine_cosine-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace varnosk::lanes::HWY_NAMESPACE {
@@ -55,8 +58,31 @@ void computeColumns(Operation operation, PairColumns x, PairColumns y, PairResul
         });
 }
 
+void functionColumns(Function function, const double* x, PairResults results, std::uint8_t* fast,
+                     std::size_t count) {
+    const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
+    std::vector<double> fastColumn(count);
+    overColumns<1, 3>(d, {x}, {0.5}, {results.hi, results.lo, fastColumn.data()}, results.undecided,
+                      count, [&](const V* in, V* out, hn::Mask<decltype(d)>& flagged) {
+                          hn::Mask<decltype(d)> decidedBySeries = hn::FirstN(d, 0);
+                          const LaneExtended<V> result = sineOrCosine(
+                              d, function == Function::cosine, in[0], flagged, &decidedBySeries);
+                          out[0] = result.hi;
+                          out[1] = result.lo;
+                          out[2] = hn::IfThenElseZero(decidedBySeries, hn::Set(d, 1.0));
+                      });
+    for (std::size_t i = 0; i < count; ++i) {
+        fast[i] = fastColumn[i] != 0.0 ? 1 : 0;
+    }
+}
+
 std::int64_t compiledTarget() {
     return HWY_TARGET;
+}
+
+bool compiledWithFusedMultiplyAdd() {
+    return HWY_NATIVE_FMA != 0;
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE
@@ -67,9 +93,20 @@ namespace varnosk::lanes {
 
 HWY_EXPORT(computeColumns);
 HWY_EXPORT(compiledTarget);
+HWY_EXPORT(compiledWithFusedMultiplyAdd);
+HWY_EXPORT(functionColumns);
+
+void functionInLanes(Function function, const double* x, PairResults results, std::uint8_t* fast,
+                     std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(functionColumns)(function, x, results, fast, count);
+}
 
 std::int64_t laneTarget() {
     return HWY_DYNAMIC_DISPATCH(compiledTarget)();
+}
+
+bool laneTargetHasFusedMultiplyAdd() {
+    return HWY_DYNAMIC_DISPATCH(compiledWithFusedMultiplyAdd)();
 }
 
 void computeInLanes(Operation operation, PairColumns x, PairColumns y, PairResults results,

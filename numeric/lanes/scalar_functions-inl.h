@@ -54,30 +54,49 @@ inline bool pairOfExtended(extended x, double& hi, double& lo) {
     return true;
 }
 
+// The scalar function's value for the lanes in `wanted` that are not undecided, `others`' value
+// for the rest.
 template <class D, class V = hn::Vec<D>>
-HWY_NOINLINE LaneExtended<V> elementwise(D d, ScalarFunction function, V argument,
-                                         hn::Mask<D>& undecided) {
+HWY_NOINLINE LaneExtended<V> elementwiseWhere(D d, ScalarFunction function, V argument,
+                                              hn::Mask<D> wanted, LaneExtended<V> others,
+                                              hn::Mask<D>& undecided) {
     if (function == ScalarFunction::arcsine) {
-        undecided = hn::Or(undecided, hn::Not(hn::Le(hn::Abs(argument), hn::Set(d, 1.0))));
+        undecided =
+            hn::Or(undecided, hn::AndNot(hn::Le(hn::Abs(argument), hn::Set(d, 1.0)), wanted));
     }
     constexpr std::size_t most = HWY_MAX_BYTES / sizeof(double);
     alignas(64) double arguments[most];
-    alignas(64) double skip[most];
+    alignas(64) double compute[most];
     alignas(64) double hi[most];
     alignas(64) double lo[most];
     hn::Store(argument, d, arguments);
-    hn::Store(hn::IfThenElseZero(undecided, hn::Set(d, 1.0)), d, skip);
+    hn::Store(hn::IfThenElseZero(hn::AndNot(undecided, wanted), hn::Set(d, 1.0)), d, compute);
+    hn::Store(others.hi, d, hi);
+    hn::Store(others.lo, d, lo);
     const std::size_t lanes = hn::Lanes(d);
+    bool any = false;
     for (std::size_t i = 0; i < lanes; ++i) {
-        hi[i] = 1.0;
-        lo[i] = 0.0;
-        if (skip[i] == 0.0 && !pairOfExtended(scalarValue(function, arguments[i]), hi[i], lo[i])) {
-            hi[i] = 0.0;  // flagged below
+        if (compute[i] != 0.0) {
+            any = true;
+            if (!pairOfExtended(scalarValue(function, arguments[i]), hi[i], lo[i])) {
+                hi[i] = 0.0;  // flagged below
+            }
         }
     }
+    if (!any) {
+        return others;
+    }
     const V resultHi = hn::Load(d, hi);
-    undecided = hn::Or(undecided, hn::Eq(resultHi, hn::Zero(d)));
+    undecided = hn::Or(undecided, hn::And(wanted, hn::Eq(resultHi, hn::Zero(d))));
     return {resultHi, hn::Load(d, lo)};
+}
+
+// The scalar function's value in every lane that is not undecided.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE LaneExtended<V> elementwise(D d, ScalarFunction function, V argument,
+                                       hn::Mask<D>& undecided) {
+    const hn::Mask<D> all = hn::FirstN(d, hn::Lanes(d));
+    return elementwiseWhere(d, function, argument, all, {hn::Set(d, 1.0), hn::Zero(d)}, undecided);
 }
 
 // An extended constant as a pair in every lane.

@@ -8,6 +8,7 @@
 #include "numeric/constants.h"
 #include "numeric/lanes/columns-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
+#include "numeric/lanes/lane_sine_cosine-inl.h"
 #include "numeric/lanes/scalar_functions-inl.h"
 #include "tools/gps.h"
 
@@ -43,7 +44,7 @@ struct GpsLanes {
 
     V sineOfHalf(V angle, M& undecided) const {
         const V halved = store(multiply(d, wide(angle, undecided), half, undecided));
-        return store(elementwise(d, ScalarFunction::sine, halved, undecided));
+        return store(sineOrCosine(d, false, halved, undecided));
     }
 
     V distance(V lon1, V lat1, V lon2, V lat2, M& undecided) const {
@@ -55,8 +56,8 @@ struct GpsLanes {
             subtract(d, wide(lon1, undecided), wide(lon2, undecided), undecided), undecided);
         const V a = sineOfHalf(deltaPhi, undecided);
         const V b = sineOfHalf(deltaLambda, undecided);
-        const X cosPhi1 = elementwise(d, ScalarFunction::cosine, phi1, undecided);
-        const X cosPhi2 = elementwise(d, ScalarFunction::cosine, phi2, undecided);
+        const X cosPhi1 = sineOrCosine(d, true, phi1, undecided);
+        const X cosPhi2 = sineOrCosine(d, true, phi2, undecided);
         const X p = multiply(d, cosPhi1, cosPhi2, undecided);
         const X wideB = wide(b, undecided);
         const X pbb = multiply(d, multiply(d, p, wideB, undecided), wideB, undecided);
@@ -78,8 +79,7 @@ struct GpsLanes {
         const V meanLatitudeRadians =
             store(multiply(d, multiply(d, wide(meanLatitude, undecided), piOfConversion, undecided),
                            oneOver180, undecided));
-        const X cosMeanLatitude =
-            elementwise(d, ScalarFunction::cosine, meanLatitudeRadians, undecided);
+        const X cosMeanLatitude = sineOrCosine(d, true, meanLatitudeRadians, undecided);
         const X longitudeDifference =
             subtract(d, wide(lon1, undecided), wide(lon2, undecided), undecided);
         const X scaledLongitudeDifference =

@@ -8,6 +8,7 @@
 #include "numeric/constants.h"
 #include "numeric/lanes/columns-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
+#include "numeric/lanes/lane_sine_cosine-inl.h"
 #include "numeric/lanes/scalar_functions-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -55,7 +56,7 @@ struct TriangleLanes {
         const V theta =
             store(multiply(d, multiply(d, wide(angleA, undecided), piOfConversion, undecided),
                            oneOver180, undecided));
-        const X k = elementwise(d, ScalarFunction::cosine, theta, undecided);
+        const X k = sineOrCosine(d, true, theta, undecided);
         const X q = multiply(d, multiply(d, multiply(d, k, two, undecided), wideA, undecided),
                              wideB, undecided);
         const V m = store(subtract(d,

@@ -1,0 +1,123 @@
+// Sine and cosine in lanes against the scalar functions, bit for bit, on every instruction set:
+// random arguments in the series' range and beyond it, and the function tests' hard cases (the
+// arguments whose values lie closest to a midpoint) in every lane position, beside NaN,
+// infinite, zero, subnormal and huge lanes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "functions/hard_cases.h"
+#include "lane_targets.h"
+#include "numeric/lanes/lane_arithmetic.h"
+#include "numeric/math_functions.h"
+
+namespace varnosk::lanes {
+namespace {
+
+struct Tally {
+    std::size_t fast = 0;
+    std::size_t undecided = 0;
+};
+
+Tally check(Function function, const std::vector<double>& arguments) {
+    const std::size_t n = arguments.size();
+    std::vector<double> hi(n), lo(n);
+    std::vector<std::uint8_t> undecided(n, 7), fast(n, 7);
+    functionInLanes(function, arguments.data(), {hi.data(), lo.data(), undecided.data()},
+                    fast.data(), n);
+    Tally tally;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = arguments[i];
+        EXPECT_LE(undecided[i], 1);
+        EXPECT_LE(fast[i], 1);
+        tally.fast += fast[i];
+        if (undecided[i] != 0) {
+            ++tally.undecided;
+            EXPECT_EQ(fast[i], 0);
+            continue;
+        }
+        const extended expected = function == Function::sine ? math::sin(x) : math::cos(x);
+        const extended got = static_cast<extended>(hi[i]) + static_cast<extended>(lo[i]);
+        EXPECT_EQ(bitsOf(got), bitsOf(expected))
+            << std::hexfloat << "element " << i << ", x = " << x << ", fast " << int(fast[i]);
+    }
+    return tally;
+}
+
+TEST(LaneFunctions, RandomArgumentsGiveTheScalarBits) {
+    std::mt19937_64 random(23);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> exponent(-100, 0.67);
+    std::vector<double> inRange;
+    std::vector<double> beyond;
+    for (int i = 0; i < 20000; ++i) {
+        // Uniform in [-1.6, 1.6], and spread over every binade down to 2^-100 (the cosine's
+        // series leaves those below about 2^-47, within 2^-95 of 1, to the scalar function).
+        inRange.push_back(i % 2 == 0 ? 1.6 * unit(random)
+                                     : std::copysign(std::exp2(exponent(random)), unit(random)));
+        beyond.push_back(unit(random) * 100);
+    }
+    onEveryTarget([&] {
+        for (const Function function : {Function::sine, Function::cosine}) {
+            SCOPED_TRACE(function == Function::sine ? "sine" : "cosine");
+            const Tally series = check(function, inRange);
+            EXPECT_EQ(series.undecided, 0u);
+            // All but the rare near-midpoint are the series' (for the cosine, those not near 0),
+            // or it would prove little.
+            const std::size_t expected =
+                function == Function::sine ? inRange.size()
+                                           : static_cast<std::size_t>(std::count_if(
+                                                 inRange.begin(), inRange.end(),
+                                                 [](double x) { return std::abs(x) >= 0x1p-46; }));
+            if (laneTargetHasFusedMultiplyAdd()) {
+                EXPECT_GT(series.fast, expected - 10);
+            } else {
+                EXPECT_EQ(series.fast, 0u);
+            }
+            const Tally scalar = check(function, beyond);
+            EXPECT_LT(scalar.fast, beyond.size() / 25);  // those below 1.6 alone
+        }
+    });
+}
+
+TEST(LaneFunctions, HardCasesInEveryLanePositionBesideAwkwardLanes) {
+    const double awkward[] = {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              0.0,
+                              -0.0,
+                              5e-324,
+                              1e300,
+                              0x1p-101,
+                              1.6000000000000003};
+    for (const Function function : {Function::sine, Function::cosine}) {
+        const std::string_view name = function == Function::sine ? "sin" : "cos";
+        std::vector<double> arguments;
+        std::size_t hard = 0;
+        for (const auto& c : functions_test::hardCases) {
+            if (name != c.function) {
+                continue;
+            }
+            ++hard;
+            for (std::size_t position = 0; position < 8; ++position) {
+                for (std::size_t i = 0; i < 8; ++i) {
+                    arguments.push_back(i == position ? c.argument : awkward[(i + position) % 8]);
+                }
+            }
+        }
+        ASSERT_GT(hard, 10u);
+        onEveryTarget([&] {
+            SCOPED_TRACE(name);
+            check(function, arguments);
+        });
+    }
+}
+
+}  // namespace
+}  // namespace varnosk::lanes
