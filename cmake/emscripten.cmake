@@ -8,10 +8,6 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 # Its C++ library is libc++ 13, a release before two C++20 functions that the core uses:
 # libcxx13_compat.h supplies them.
-#
-# SIMD128 (-msimd128) lets the compiler compute the array path's two-double vectors in one
-# instruction each; Node 18 and every browser the page supports run it. Its double operations
-# round as the scalar ones do, and it has no fused multiply-add, so nothing is contracted.
-set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -msimd128 -include ${CMAKE_CURRENT_LIST_DIR}/emscripten/libcxx13_compat.h")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -msimd128")
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -include ${CMAKE_CURRENT_LIST_DIR}/emscripten/libcxx13_compat.h")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
