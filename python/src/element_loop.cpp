@@ -5,12 +5,16 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
+
+#include "array_runs.h"
 
 namespace varnosk::python {
 
@@ -119,47 +123,280 @@ bool readOperands(const Shared& shared, const Batch& batch, const ElementPositio
     return true;
 }
 
-// Elements begin to end of the part, as long as no fault before them ends the call.
-void computeElements(Shared& shared, PartRecord& part, const Batch& batch,
-                     ElementPositions& position, std::size_t begin, std::size_t end) {
-    std::string scratch;
+// Counts element i's fault and keeps it as the policy says: false where it ends the call.
+bool recordFault(Shared& shared, PartRecord& part, std::size_t i, const Exception& fault) {
+    Fault record{i, exceptionClassName(fault), fault.message()};
+    ++part.faultCount;
+    if (!part.firstFault) {
+        part.firstFault = record;
+    }
+    const FaultPolicy policy = shared.options.policy;
+    if (policy == FaultPolicy::raise) {
+        std::size_t known = shared.stopAfter.load();
+        while (i < known && !shared.stopAfter.compare_exchange_weak(known, i)) {
+        }
+        part.end = i;
+        return false;
+    }
+    if (policy == FaultPolicy::collect) {
+        part.faults.push_back(std::move(record));
+    }
+    return true;
+}
+
+// Whether a fault of an earlier part has ended the call before element i.
+bool stoppedBefore(const Shared& shared, PartRecord& part, std::size_t i) {
+    if (i > shared.stopAfter.load(std::memory_order_relaxed)) {
+        part.end = i;
+        return true;
+    }
+    return false;
+}
+
+// Element i on its own: `read` fills the operands and says false where one is missing. False
+// where its fault ends the call.
+template <class Read>
+bool computeAlone(Shared& shared, PartRecord& part, const Batch& batch, std::size_t i, Read read) {
+    if (stoppedBefore(shared, part, i)) {
+        return false;
+    }
+    part.current = i;
     double in[maxOperands];
     double out[maxResults];
-    const FaultPolicy policy = shared.options.policy;
-    for (std::size_t i = begin; i < end; ++i, position.advance()) {
-        if (i > shared.stopAfter.load(std::memory_order_relaxed)) {
-            part.end = i;
-            return;
-        }
-        part.current = i;
-        try {
-            if (readOperands(shared, batch, position, scratch, in)) {
-                shared.kernel.compute(batch, in, out);
-            } else {
-                ++part.missingCount;
-                std::fill(out, out + shared.kernel.results, std::nan(""));
-            }
-        } catch (const Exception& fault) {
-            Fault record{i, exceptionClassName(fault), fault.message()};
-            ++part.faultCount;
-            if (!part.firstFault) {
-                part.firstFault = record;
-            }
-            if (policy == FaultPolicy::raise) {
-                std::size_t known = shared.stopAfter.load();
-                while (i < known && !shared.stopAfter.compare_exchange_weak(known, i)) {
-                }
-                part.end = i;
-                return;
-            }
-            if (policy == FaultPolicy::collect) {
-                part.faults.push_back(std::move(record));
-            }
+    try {
+        if (read(in)) {
+            shared.kernel.compute(batch, in, out);
+        } else {
+            ++part.missingCount;
             std::fill(out, out + shared.kernel.results, std::nan(""));
         }
-        for (std::size_t r = 0; r < shared.kernel.results; ++r) {
-            shared.results[r][i] = out[r];
+    } catch (const Exception& fault) {
+        if (!recordFault(shared, part, i, fault)) {
+            return false;
         }
+        std::fill(out, out + shared.kernel.results, std::nan(""));
+    }
+    for (std::size_t r = 0; r < shared.kernel.results; ++r) {
+        shared.results[r][i] = out[r];
+    }
+    return true;
+}
+
+// Thrown by the fault handler of an array call to end the call at a fault.
+struct EndsAtFault {};
+
+// The array call gives its domain errors in element order but not their elements. An element
+// that reported one has a NaN result or faulted, so those are computed again alone, each report
+// kept with its element; should they not account for every report, every element is.
+void attributeReports(Shared& shared, PartRecord& part, const Batch& batch, const double* const* in,
+                      double* const* out, std::size_t first, std::size_t computed,
+                      std::size_t reports, std::optional<std::size_t> faultedLast) {
+    const Kernel& kernel = shared.kernel;
+    std::vector<std::pair<std::size_t, std::string>> found;
+    auto again = [&](bool every) {
+        found.clear();
+        std::size_t current = 0;
+        const ScopedDomainErrorCallback kept(
+            [&](const std::string& text) { found.emplace_back(current, text); });
+        for (std::size_t k = 0; k < computed; ++k) {
+            bool nan = k == faultedLast;
+            for (std::size_t r = 0; r < kernel.results && !nan; ++r) {
+                nan = std::isnan(out[r][k]);
+            }
+            if (!every && !nan) {
+                continue;
+            }
+            double operands[maxOperands];
+            double results[maxResults];
+            for (std::size_t op = 0; op < kernel.operands; ++op) {
+                operands[op] = in[op][k];
+            }
+            current = k;
+            try {
+                kernel.compute(batch, operands, results);
+            } catch (const Exception&) {
+                // Counted already, from the array call.
+            }
+        }
+    };
+    again(false);
+    if (found.size() != reports) {
+        again(true);
+    }
+    for (const auto& [k, text] : found) {
+        part.current = first + k;
+        part.domainError(text);
+    }
+}
+
+// Elements [first, first + count), every operand of them in a column, through one array call.
+// False where a fault ends the call.
+bool computeInArrays(Shared& shared, PartRecord& part, const Batch& batch,
+                     const double* const* columns, std::size_t offset, std::size_t first,
+                     std::size_t count) {
+    if (stoppedBefore(shared, part, first)) {
+        return false;
+    }
+    const Kernel& kernel = shared.kernel;
+    const double* in[maxOperands];
+    double* out[maxResults];
+    for (std::size_t op = 0; op < kernel.operands; ++op) {
+        in[op] = columns[op] + offset;
+    }
+    for (std::size_t r = 0; r < kernel.results; ++r) {
+        out[r] = shared.results[r] + first;
+    }
+    std::size_t reports = 0;
+    std::optional<std::size_t> endedAt;
+    {
+        const ScopedDomainErrorCallback counted([&reports](const std::string&) { ++reports; });
+        try {
+            kernel.computeArrays(batch, in, count, out, [&](std::size_t k, const Exception& fault) {
+                if (!recordFault(shared, part, first + k, fault)) {
+                    endedAt = k;
+                    throw EndsAtFault{};
+                }
+            });
+        } catch (const EndsAtFault&) {
+        }
+    }
+    const std::size_t computed = endedAt ? *endedAt + 1 : count;
+    countArrayCallElements(computed);
+    if (reports > 0) {
+        attributeReports(shared, part, batch, in, out, first, computed, reports, endedAt);
+    }
+    return !endedAt;
+}
+
+// How an element read for an array call came out.
+enum class ReadState : std::uint8_t { ready, missing, faulted };
+
+// What one thread keeps for its array calls: operand columns copied or read (room for
+// `capacity` elements each, no more than an array call takes and no more than the part has), and
+// how each element read came out.
+struct ArrayScratch {
+    explicit ArrayScratch(std::size_t elements)
+        : capacity(std::min(elements, arrayCallLength)),
+          columns(maxOperands * capacity),
+          states(capacity) {}
+    double* column(std::size_t op) { return columns.data() + op * capacity; }
+
+    std::size_t capacity;
+    std::vector<double> columns;
+    std::vector<ReadState> states;
+    std::vector<std::exception_ptr> faults;
+    std::string text;
+};
+
+// Elements [first, first + count) of one run of numpy's iterator, all of them numbers: array
+// calls between the elements that go alone. False where a fault ends the call.
+bool computeNumberRun(Shared& shared, PartRecord& part, const Batch& batch,
+                      const ElementPositions& position, std::size_t first, std::size_t count,
+                      ArrayScratch& scratch) {
+    const std::size_t operands = shared.kernel.operands;
+    const bool nanIsMissing = shared.options.nanOperands == NanOperands::missing;
+    const double* columns[maxOperands];
+    for (std::size_t op = 0; op < operands; ++op) {
+        columns[op] = columnAt(position.at(op), position.step(op), count, scratch.column(op));
+    }
+    return splitAtUnready(
+        count, [&](std::size_t k) { return arrayReady(columns, operands, k, nanIsMissing); },
+        [&](std::size_t k, std::size_t length) {
+            return computeInArrays(shared, part, batch, columns, k, first + k, length);
+        },
+        [&](std::size_t k) {
+            return computeAlone(shared, part, batch, first + k, [&](double* in) {
+                for (std::size_t op = 0; op < operands; ++op) {
+                    in[op] = columns[op][k];
+                    if (!usableNumber(in[op], nanIsMissing)) {
+                        return false;
+                    }
+                }
+                return true;
+            });
+        });
+}
+
+// Elements [first, first + count) read one after the other (texts among the operands), then
+// array calls between the elements that go alone: those with a missing operand, and those whose
+// reading faulted, whose fault is the one reading gave. False where a fault ends the call.
+bool computeRead(Shared& shared, PartRecord& part, const Batch& batch, ElementPositions& position,
+                 std::size_t first, std::size_t count, ArrayScratch& scratch) {
+    const std::size_t operands = shared.kernel.operands;
+    double* columns[maxOperands];
+    for (std::size_t op = 0; op < operands; ++op) {
+        columns[op] = scratch.column(op);
+    }
+    std::vector<ReadState>& states = scratch.states;
+    std::vector<std::exception_ptr>& faults = scratch.faults;
+    faults.clear();
+    for (std::size_t k = 0; k < count; ++k, position.advance()) {
+        part.current = first + k;
+        double in[maxOperands];
+        try {
+            states[k] = readOperands(shared, batch, position, scratch.text, in)
+                            ? ReadState::ready
+                            : ReadState::missing;
+        } catch (const Exception&) {
+            states[k] = ReadState::faulted;
+            faults.push_back(std::current_exception());
+        }
+        for (std::size_t op = 0; op < operands; ++op) {
+            columns[op][k] = states[k] == ReadState::ready ? in[op] : 0;
+        }
+    }
+    std::size_t nextFault = 0;
+    return splitAtUnready(
+        count, [&](std::size_t k) { return states[k] == ReadState::ready; },
+        [&](std::size_t k, std::size_t length) {
+            return computeInArrays(shared, part, batch, columns, k, first + k, length);
+        },
+        [&](std::size_t k) {
+            return computeAlone(shared, part, batch, first + k, [&](double*) {
+                if (states[k] == ReadState::faulted) {
+                    std::rethrow_exception(faults[nextFault++]);
+                }
+                return false;
+            });
+        });
+}
+
+// Elements begin to end of the part, as long as no fault before them ends the call: in array
+// calls where the kernel has them, else element by element.
+void computeElements(Shared& shared, PartRecord& part, const Batch& batch,
+                     ElementPositions& position, std::size_t begin, std::size_t end,
+                     ArrayScratch& scratch) {
+    const Kernel& kernel = shared.kernel;
+    if (!shared.options.arrayCalls || kernel.computeArrays == nullptr) {
+        for (std::size_t i = begin; i < end; ++i, position.advance()) {
+            if (!computeAlone(shared, part, batch, i, [&](double* in) {
+                    return readOperands(shared, batch, position, scratch.text, in);
+                })) {
+                return;
+            }
+        }
+        return;
+    }
+    const bool numbers =
+        std::all_of(shared.operands.begin(), shared.operands.end(),
+                    [](const Operand& operand) { return operand.kind == Operand::Kind::numbers; });
+    for (std::size_t i = begin; i < end;) {
+        std::size_t count = std::min(end - i, scratch.capacity);
+        bool goesOn;
+        if (numbers) {
+            count = std::min(count, position.runLeft());
+            if (count == 0) {
+                throw std::logic_error("numpy's iterator ended before its range");
+            }
+            goesOn = computeNumberRun(shared, part, batch, position, i, count, scratch);
+            position.advanceBy(count);
+        } else {
+            goesOn = computeRead(shared, part, batch, position, i, count, scratch);
+        }
+        if (!goesOn) {
+            return;
+        }
+        i += count;
     }
 }
 
@@ -170,6 +407,7 @@ void computePart(Shared& shared, PartRecord& part, ElementPositions& position,
     const ScopedDomainErrorCallback reports(
         [&part](const std::string& text) { part.domainError(text); });
     const Batch batch;
+    ArrayScratch scratch(part.end - part.begin);
     const std::size_t end = part.end;
     position.seek(part.begin, end);
     for (std::size_t chunk = part.begin; chunk < end; chunk += elementsPerChunk) {
@@ -182,7 +420,7 @@ void computePart(Shared& shared, PartRecord& part, ElementPositions& position,
             return;
         }
         computeElements(shared, part, batch, position, chunk,
-                        std::min(end, chunk + elementsPerChunk));
+                        std::min(end, chunk + elementsPerChunk), scratch);
         if (part.end != end) {
             return;  // stopped at a fault
         }
