@@ -15,7 +15,7 @@
 namespace varnosk::python {
 
 // Elements handed to one array call at most: where the operands or results have to be copied,
-// their columns fit a small buffer of the thread's (a few hundred kilobytes for the widest tool).
+// their columns fit a small buffer of the thread's (128 KiB for four operands).
 inline constexpr std::size_t arrayCallLength = 4096;
 
 // Whether element k of the operand columns may go into an array call as it is: every operand

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "array_runs.h"
 #include "kernels.h"
@@ -18,11 +17,14 @@ namespace py = pybind11;
 
 namespace {
 
-// One inner loop's columns, where they cannot be used in place: copies of the thread's, kept
-// for its next loops.
+// Elements of an inner loop a block: the copies of a block's columns, where they cannot be used
+// in place, are on the stack (a few kilobytes), so that the loop allocates nothing and nothing
+// can fail in it but the elements themselves.
+constexpr std::size_t blockLength = 256;
+
 struct LoopColumns {
-    std::vector<double> operands = std::vector<double>(maxOperands * arrayCallLength);
-    std::vector<double> results = std::vector<double>(maxResults * arrayCallLength);
+    double operands[maxOperands * blockLength];
+    double results[maxResults * blockLength];
 };
 
 // Whether an operand's column shares memory with a result's (out= one of the operands): then
@@ -49,7 +51,7 @@ void computeBlock(const Kernel& kernel, const Batch& batch, char** args, const n
     const double* in[maxOperands];
     for (std::size_t op = 0; op < kernel.operands; ++op) {
         const char* place = args[op] + static_cast<npy_intp>(first) * steps[op];
-        double* copy = copies.operands.data() + op * arrayCallLength;
+        double* copy = copies.operands + op * blockLength;
         in[op] = copyOperands ? copiedColumn(place, steps[op], count, copy)
                               : columnAt(place, steps[op], count, copy);
     }
@@ -59,7 +61,7 @@ void computeBlock(const Kernel& kernel, const Batch& batch, char** args, const n
         const std::size_t arg = kernel.operands + r;
         outPlace[r] = args[arg] + static_cast<npy_intp>(first) * steps[arg];
         out[r] = isArray(outPlace[r], steps[arg]) ? reinterpret_cast<double*>(outPlace[r])
-                                                  : copies.results.data() + r * arrayCallLength;
+                                                  : copies.results + r * blockLength;
     }
     splitAtUnready(
         count, [&](std::size_t k) { return arrayReady(in, kernel.operands, k, true); },
@@ -110,10 +112,10 @@ void toolLoop(char** args, const npy_intp* dimensions, const npy_intp* steps, vo
         // A domain error is an invalid value to numpy, as sqrt(-1) is to its own sqrt.
         const ScopedDomainErrorCallback reports([&invalid](const std::string&) { invalid = true; });
         const Batch batch;
-        thread_local LoopColumns copies;
-        for (std::size_t first = 0; first < count; first += arrayCallLength) {
-            computeBlock(kernel, batch, args, steps, first,
-                         std::min(arrayCallLength, count - first), copies, invalid);
+        LoopColumns copies;
+        for (std::size_t first = 0; first < count; first += blockLength) {
+            computeBlock(kernel, batch, args, steps, first, std::min(blockLength, count - first),
+                         copies, invalid);
         }
     }
     // After the batch has handed the caller's environment back, where numpy looks for it.
