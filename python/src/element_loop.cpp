@@ -185,12 +185,52 @@ bool computeAlone(Shared& shared, PartRecord& part, const Batch& batch, std::siz
 // Thrown by the fault handler of an array call to end the call at a fault.
 struct EndsAtFault {};
 
+// How an element read for an array call came out.
+enum class ReadState : std::uint8_t { ready, missing, faulted };
+
+// What one thread keeps for its array calls (room for `capacity` elements each, no more than an
+// array call takes and no more than the part has): operand columns copied or read, how each
+// element read came out, and the columns of a call with its missing elements left out.
+struct ArrayScratch {
+    explicit ArrayScratch(std::size_t elements)
+        : capacity(std::min(elements, arrayCallLength)),
+          columns(maxOperands * capacity),
+          states(capacity),
+          packed(maxOperands * capacity),
+          packedResults(maxResults * capacity),
+          places(capacity) {}
+    double* column(std::size_t op) { return columns.data() + op * capacity; }
+    double* packedColumn(std::size_t op) { return packed.data() + op * capacity; }
+    double* packedResult(std::size_t r) { return packedResults.data() + r * capacity; }
+
+    std::size_t capacity;
+    std::vector<double> columns;
+    std::vector<ReadState> states;
+    std::vector<std::exception_ptr> faults;
+    std::string text;
+    std::vector<double> packed;
+    std::vector<double> packedResults;
+    std::vector<std::size_t> places;
+};
+
+// The elements of one array call: element k of the call is element first + place(k) of the
+// results, where `places` (if any) lists those it holds.
+struct CallElements {
+    const double* const* in;
+    double* const* out;
+    std::size_t count;
+    std::size_t first;
+    const std::size_t* places;
+
+    std::size_t element(std::size_t k) const { return first + (places ? places[k] : k); }
+};
+
 // The array call gives its domain errors in element order but not their elements. An element
 // that reported one has a NaN result or faulted, so those are computed again alone, each report
 // kept with its element; should they not account for every report, every element is.
-void attributeReports(Shared& shared, PartRecord& part, const Batch& batch, const double* const* in,
-                      double* const* out, std::size_t first, std::size_t computed,
-                      std::size_t reports, std::optional<std::size_t> faultedLast) {
+void attributeReports(Shared& shared, PartRecord& part, const Batch& batch,
+                      const CallElements& call, std::size_t computed, std::size_t reports,
+                      std::optional<std::size_t> faultedLast) {
     const Kernel& kernel = shared.kernel;
     std::vector<std::pair<std::size_t, std::string>> found;
     auto again = [&](bool every) {
@@ -201,7 +241,7 @@ void attributeReports(Shared& shared, PartRecord& part, const Batch& batch, cons
         for (std::size_t k = 0; k < computed; ++k) {
             bool nan = k == faultedLast;
             for (std::size_t r = 0; r < kernel.results && !nan; ++r) {
-                nan = std::isnan(out[r][k]);
+                nan = std::isnan(call.out[r][k]);
             }
             if (!every && !nan) {
                 continue;
@@ -209,9 +249,9 @@ void attributeReports(Shared& shared, PartRecord& part, const Batch& batch, cons
             double operands[maxOperands];
             double results[maxResults];
             for (std::size_t op = 0; op < kernel.operands; ++op) {
-                operands[op] = in[op][k];
+                operands[op] = call.in[op][k];
             }
-            current = k;
+            current = call.element(k);
             try {
                 kernel.compute(batch, operands, results);
             } catch (const Exception&) {
@@ -223,73 +263,112 @@ void attributeReports(Shared& shared, PartRecord& part, const Batch& batch, cons
     if (found.size() != reports) {
         again(true);
     }
-    for (const auto& [k, text] : found) {
-        part.current = first + k;
+    for (const auto& [element, text] : found) {
+        part.current = element;
         part.domainError(text);
     }
 }
 
-// Elements [first, first + count), every operand of them in a column, through one array call.
-// False where a fault ends the call.
-bool computeInArrays(Shared& shared, PartRecord& part, const Batch& batch,
-                     const double* const* columns, std::size_t offset, std::size_t first,
-                     std::size_t count) {
+// The elements of `call` through one array call. The number of elements computed, and whether
+// a fault ended the call at the last of them.
+std::pair<std::size_t, bool> computeInArrays(Shared& shared, PartRecord& part, const Batch& batch,
+                                             const CallElements& call) {
+    std::size_t reports = 0;
+    std::optional<std::size_t> endedAt;
+    {
+        const ScopedDomainErrorCallback counted([&reports](const std::string&) { ++reports; });
+        try {
+            shared.kernel.computeArrays(
+                batch, call.in, call.count, call.out, [&](std::size_t k, const Exception& fault) {
+                    if (!recordFault(shared, part, call.element(k), fault)) {
+                        endedAt = k;
+                        throw EndsAtFault{};
+                    }
+                });
+        } catch (const EndsAtFault&) {
+        }
+    }
+    const std::size_t computed = endedAt ? *endedAt + 1 : call.count;
+    countArrayCallElements(computed);
+    if (reports > 0) {
+        attributeReports(shared, part, batch, call, computed, reports, endedAt);
+    }
+    return {computed, endedAt.has_value()};
+}
+
+// Elements [first, first + count), their operands in `columns` from `offset` on, none of them
+// faulting before the tool: those with a missing operand get NaN results, the others go through
+// one array call, in place where none is missing, else packed together. False where a fault
+// ends the call.
+bool computeWithoutMissing(Shared& shared, PartRecord& part, const Batch& batch,
+                           const double* const* columns, const ReadState* states,
+                           std::size_t offset, std::size_t first, std::size_t count,
+                           ArrayScratch& scratch) {
     if (stoppedBefore(shared, part, first)) {
         return false;
     }
     const Kernel& kernel = shared.kernel;
     const double* in[maxOperands];
     double* out[maxResults];
-    for (std::size_t op = 0; op < kernel.operands; ++op) {
-        in[op] = columns[op] + offset;
-    }
-    for (std::size_t r = 0; r < kernel.results; ++r) {
-        out[r] = shared.results[r] + first;
-    }
-    std::size_t reports = 0;
-    std::optional<std::size_t> endedAt;
-    {
-        const ScopedDomainErrorCallback counted([&reports](const std::string&) { ++reports; });
-        try {
-            kernel.computeArrays(batch, in, count, out, [&](std::size_t k, const Exception& fault) {
-                if (!recordFault(shared, part, first + k, fault)) {
-                    endedAt = k;
-                    throw EndsAtFault{};
-                }
-            });
-        } catch (const EndsAtFault&) {
+    std::size_t ready = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (states[offset + k] == ReadState::ready) {
+            for (std::size_t op = 0; op < kernel.operands; ++op) {
+                scratch.packedColumn(op)[ready] = columns[op][offset + k];
+            }
+            scratch.places[ready++] = k;
         }
     }
-    const std::size_t computed = endedAt ? *endedAt + 1 : count;
-    countArrayCallElements(computed);
-    if (reports > 0) {
-        attributeReports(shared, part, batch, in, out, first, computed, reports, endedAt);
+    const bool packed = ready != count;
+    for (std::size_t op = 0; op < kernel.operands; ++op) {
+        in[op] = packed ? scratch.packedColumn(op) : columns[op] + offset;
     }
-    return !endedAt;
+    for (std::size_t r = 0; r < kernel.results; ++r) {
+        out[r] = packed ? scratch.packedResult(r) : shared.results[r] + first;
+    }
+    const CallElements call{in, out, ready, first, packed ? scratch.places.data() : nullptr};
+    const auto [computed, ended] =
+        ready > 0 ? computeInArrays(shared, part, batch, call) : std::pair{std::size_t{0}, false};
+    if (!packed) {
+        return !ended;
+    }
+    // The elements before the end of the call: the missing ones among them counted, the
+    // computed ones' results put in their places.
+    const std::size_t reached = ended ? scratch.places[computed - 1] : count;
+    for (std::size_t k = 0; k < reached; ++k) {
+        if (states[offset + k] != ReadState::ready) {
+            ++part.missingCount;
+            for (std::size_t r = 0; r < kernel.results; ++r) {
+                shared.results[r][first + k] = std::nan("");
+            }
+        }
+    }
+    for (std::size_t k = 0; k < computed - (ended ? 1 : 0); ++k) {
+        for (std::size_t r = 0; r < kernel.results; ++r) {
+            shared.results[r][call.element(k)] = out[r][k];
+        }
+    }
+    return !ended;
 }
 
-// How an element read for an array call came out.
-enum class ReadState : std::uint8_t { ready, missing, faulted };
+// Elements [first, first + count) whose operands are in `columns` and whose states say how
+// they came out: array calls between the elements that fault before the tool, which `faulted`
+// computes alone. False where a fault ends the call.
+template <class Faulted>
+bool computeStated(Shared& shared, PartRecord& part, const Batch& batch,
+                   const double* const* columns, const ReadState* states, std::size_t first,
+                   std::size_t count, ArrayScratch& scratch, Faulted faulted) {
+    return splitAtUnready(
+        count, [&](std::size_t k) { return states[k] != ReadState::faulted; },
+        [&](std::size_t k, std::size_t length) {
+            return computeWithoutMissing(shared, part, batch, columns, states, k, first + k, length,
+                                         scratch);
+        },
+        faulted);
+}
 
-// What one thread keeps for its array calls: operand columns copied or read (room for
-// `capacity` elements each, no more than an array call takes and no more than the part has), and
-// how each element read came out.
-struct ArrayScratch {
-    explicit ArrayScratch(std::size_t elements)
-        : capacity(std::min(elements, arrayCallLength)),
-          columns(maxOperands * capacity),
-          states(capacity) {}
-    double* column(std::size_t op) { return columns.data() + op * capacity; }
-
-    std::size_t capacity;
-    std::vector<double> columns;
-    std::vector<ReadState> states;
-    std::vector<std::exception_ptr> faults;
-    std::string text;
-};
-
-// Elements [first, first + count) of one run of numpy's iterator, all of them numbers: array
-// calls between the elements that go alone. False where a fault ends the call.
+// Elements [first, first + count) of one run of numpy's iterator, all of them numbers. False
+// where a fault ends the call.
 bool computeNumberRun(Shared& shared, PartRecord& part, const Batch& batch,
                       const ElementPositions& position, std::size_t first, std::size_t count,
                       ArrayScratch& scratch) {
@@ -299,27 +378,38 @@ bool computeNumberRun(Shared& shared, PartRecord& part, const Batch& batch,
     for (std::size_t op = 0; op < operands; ++op) {
         columns[op] = columnAt(position.at(op), position.step(op), count, scratch.column(op));
     }
-    return splitAtUnready(
-        count, [&](std::size_t k) { return arrayReady(columns, operands, k, nanIsMissing); },
-        [&](std::size_t k, std::size_t length) {
-            return computeInArrays(shared, part, batch, columns, k, first + k, length);
-        },
-        [&](std::size_t k) {
-            return computeAlone(shared, part, batch, first + k, [&](double* in) {
-                for (std::size_t op = 0; op < operands; ++op) {
-                    in[op] = columns[op][k];
-                    if (!usableNumber(in[op], nanIsMissing)) {
-                        return false;
-                    }
+    // An operand that is missing or infinite, in the operands' order, as usableNumber has it.
+    ReadState* states = scratch.states.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        states[k] = ReadState::ready;
+        if (!arrayReady(columns, operands, k, nanIsMissing)) {
+            for (std::size_t op = 0; op < operands && states[k] == ReadState::ready; ++op) {
+                const double value = columns[op][k];
+                if (std::isinf(value)) {
+                    states[k] = ReadState::faulted;
+                } else if (std::isnan(value) && nanIsMissing) {
+                    states[k] = ReadState::missing;
                 }
-                return true;
-            });
-        });
+            }
+        }
+    }
+    return computeStated(shared, part, batch, columns, states, first, count, scratch,
+                         [&](std::size_t k) {
+                             return computeAlone(shared, part, batch, first + k, [&](double* in) {
+                                 for (std::size_t op = 0; op < operands; ++op) {
+                                     in[op] = columns[op][k];
+                                     if (!usableNumber(in[op], nanIsMissing)) {
+                                         return false;
+                                     }
+                                 }
+                                 return true;
+                             });
+                         });
 }
 
 // Elements [first, first + count) read one after the other (texts among the operands), then
-// array calls between the elements that go alone: those with a missing operand, and those whose
-// reading faulted, whose fault is the one reading gave. False where a fault ends the call.
+// array calls between the elements whose reading faulted, whose fault is the one reading gave.
+// False where a fault ends the call.
 bool computeRead(Shared& shared, PartRecord& part, const Batch& batch, ElementPositions& position,
                  std::size_t first, std::size_t count, ArrayScratch& scratch) {
     const std::size_t operands = shared.kernel.operands;
@@ -346,19 +436,13 @@ bool computeRead(Shared& shared, PartRecord& part, const Batch& batch, ElementPo
         }
     }
     std::size_t nextFault = 0;
-    return splitAtUnready(
-        count, [&](std::size_t k) { return states[k] == ReadState::ready; },
-        [&](std::size_t k, std::size_t length) {
-            return computeInArrays(shared, part, batch, columns, k, first + k, length);
-        },
-        [&](std::size_t k) {
-            return computeAlone(shared, part, batch, first + k, [&](double*) {
-                if (states[k] == ReadState::faulted) {
-                    std::rethrow_exception(faults[nextFault++]);
-                }
-                return false;
-            });
-        });
+    return computeStated(shared, part, batch, columns, states.data(), first, count, scratch,
+                         [&](std::size_t k) {
+                             return computeAlone(shared, part, batch, first + k, [&](double*) {
+                                 std::rethrow_exception(faults[nextFault++]);
+                                 return false;
+                             });
+                         });
 }
 
 // Elements begin to end of the part, as long as no fault before them ends the call: in array

@@ -25,6 +25,10 @@ constexpr std::size_t blockLength = 256;
 struct LoopColumns {
     double operands[maxOperands * blockLength];
     double results[maxResults * blockLength];
+    // The elements that go into the array call, where some of the block do not.
+    double packed[maxOperands * blockLength];
+    double packedResults[maxResults * blockLength];
+    std::size_t places[blockLength];
 };
 
 // Whether an operand's column shares memory with a result's (out= one of the operands): then
@@ -42,9 +46,8 @@ bool operandsMeetResults(char** args, const npy_intp* steps, const Kernel& kerne
     return false;
 }
 
-// Elements `first` to `first + count` of one of numpy's inner loops: array calls between the
-// elements with a missing or infinite operand. `invalid` says whether any element faulted or
-// reported a domain error.
+// Elements `first` to `first + count` of one of numpy's inner loops, through one array call.
+// `invalid` says whether any element faulted or reported a domain error.
 void computeBlock(const Kernel& kernel, const Batch& batch, char** args, const npy_intp* steps,
                   std::size_t first, std::size_t count, LoopColumns& copies, bool& invalid) {
     const bool copyOperands = operandsMeetResults(args, steps, kernel, count);
@@ -63,38 +66,52 @@ void computeBlock(const Kernel& kernel, const Batch& batch, char** args, const n
         out[r] = isArray(outPlace[r], steps[arg]) ? reinterpret_cast<double*>(outPlace[r])
                                                   : copies.results + r * blockLength;
     }
-    splitAtUnready(
-        count, [&](std::size_t k) { return arrayReady(in, kernel.operands, k, true); },
-        [&](std::size_t k, std::size_t length) {
-            const double* operands[maxOperands];
-            double* results[maxResults];
+    // One array call for the block: the elements with a missing or infinite operand are left
+    // out of it, which changes nothing for the others, as each element is computed for itself.
+    std::size_t ready = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (arrayReady(in, kernel.operands, k, true)) {
             for (std::size_t op = 0; op < kernel.operands; ++op) {
-                operands[op] = in[op] + k;
+                copies.packed[op * blockLength + ready] = in[op][k];
             }
-            for (std::size_t r = 0; r < kernel.results; ++r) {
-                results[r] = out[r] + k;
-            }
-            kernel.computeArrays(batch, operands, length, results,
-                                 [&invalid](std::size_t, const Exception&) { invalid = true; });
-            countArrayCallElements(length);
-            return true;
-        },
-        [&](std::size_t k) {
-            // A missing operand gives NaN quietly; an infinite one is the window's overflow.
-            try {
-                for (std::size_t op = 0; op < kernel.operands; ++op) {
-                    if (!usableNumber(in[op][k], true)) {
-                        break;
-                    }
+            copies.places[ready++] = k;
+            continue;
+        }
+        // A missing operand gives NaN quietly; an infinite one is the window's overflow.
+        try {
+            for (std::size_t op = 0; op < kernel.operands; ++op) {
+                if (!usableNumber(in[op][k], true)) {
+                    break;
                 }
-            } catch (const Exception&) {
-                invalid = true;
             }
+        } catch (const Exception&) {
+            invalid = true;
+        }
+        for (std::size_t r = 0; r < kernel.results; ++r) {
+            out[r][k] = std::nan("");
+        }
+    }
+    const bool packed = ready != count;
+    const double* operands[maxOperands];
+    double* results[maxResults];
+    for (std::size_t op = 0; op < kernel.operands; ++op) {
+        operands[op] = packed ? copies.packed + op * blockLength : in[op];
+    }
+    for (std::size_t r = 0; r < kernel.results; ++r) {
+        results[r] = packed ? copies.packedResults + r * blockLength : out[r];
+    }
+    if (ready > 0) {
+        kernel.computeArrays(batch, operands, ready, results,
+                             [&invalid](std::size_t, const Exception&) { invalid = true; });
+        countArrayCallElements(ready);
+    }
+    if (packed) {
+        for (std::size_t k = 0; k < ready; ++k) {
             for (std::size_t r = 0; r < kernel.results; ++r) {
-                out[r][k] = std::nan("");
+                out[r][copies.places[k]] = results[r][k];
             }
-            return true;
-        });
+        }
+    }
     for (std::size_t r = 0; r < kernel.results; ++r) {
         const std::size_t arg = kernel.operands + r;
         if (out[r] != reinterpret_cast<double*>(outPlace[r])) {

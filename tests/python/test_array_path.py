@@ -52,6 +52,9 @@ AWKWARD = {
     ],
 }
 
+# An element of AWKWARD that faults in the tool, for each tool.
+FIRST_FAULTS = {"gps": [(2e18, 0.0, 0.0, 0.0)], "triangle": [(0.0, 180.0, 10.0)]}
+
 # Longer than one array call (4096 elements) and than numpy's buffer (8192): runs end and begin
 # between the awkward elements. 23 is prime to 8 and to 4096, so each awkward element falls at
 # every lane of every block.
@@ -59,8 +62,9 @@ LENGTH = 3 * 4096 + 123
 SPACING = 23
 
 
-def operands(tool, seed=5):
-    """Ordinary random elements with the awkward ones at every SPACING-th place, cycling."""
+def operands(tool, seed=5, awkward_from=0):
+    """Ordinary random elements with the awkward ones at every SPACING-th place from
+    `awkward_from` on, cycling."""
     random = np.random.default_rng(seed)
     awkward = AWKWARD[tool]
     if tool == "gps":
@@ -70,7 +74,7 @@ def operands(tool, seed=5):
     else:
         columns = [random.uniform(0.01, 1000, LENGTH), random.uniform(0.01, 1000, LENGTH),
                    random.uniform(0.001, 179.999, LENGTH)]
-    for k, place in enumerate(range(0, LENGTH, SPACING)):
+    for k, place in enumerate(range(awkward_from, LENGTH, SPACING)):
         for column, value in zip(columns, awkward[k % len(awkward)]):
             column[place] = value
     return columns
@@ -131,15 +135,23 @@ def test_array_calls_give_the_element_loops_results_and_reports(tool, policy, na
 @pytest.mark.parametrize("tool", ["gps", "triangle"])
 @pytest.mark.parametrize("threads", [1, 2])
 def test_a_raised_fault_reports_what_the_element_loop_reports_up_to_it(tool, threads):
-    columns = operands(tool)
-    # The first fault well into the second array call, domain errors and missing ones before it.
+    # The first fault well into the second array call; before it missing elements (and for
+    # GPS, domain errors), and more of them after it in the same call, which count for nothing.
     first = 4096 + 7 * SPACING
-    for column in columns:
-        column[:first] = np.resize(column[SPACING:2 * SPACING], first)
+    columns = operands(tool, awkward_from=first)
+    if tool == "gps":
+        for column, value in zip(columns, (6e17, 0.0, 0.0, 0.0)):
+            column[3:first:11] = value
+    columns[1][5:first:7] = NAN
+    fault = next(k for k, row in enumerate(AWKWARD[tool]) if row in FIRST_FAULTS[tool])
+    for column, value in zip(columns, AWKWARD[tool][fault]):
+        column[first] = value
     got = run(tool, columns, "raise_", threads=threads)
     expected = run(tool, columns, "raise_", threads=threads, array_calls=False)
     assert_same(([], got[1]), ([], expected[1]))
-    assert got[1].fault_count == 1 and got[1].first_fault.index >= first
+    assert got[1].fault_count == 1 and got[1].first_fault.index == first
+    assert got[1].missing_count == len(range(5, first, 7))
+    assert bool(got[1].domain_errors) == (tool == "gps")
 
 
 @pytest.mark.parametrize("tool", ["gps", "triangle"])
