@@ -7,11 +7,7 @@
 // Included once per Highway target.
 //
 // Error analysis; u = 2^-53, values double-double (hi + lo, |lo| <= u |hi|).
-//  - addDD is Joldes, Muller and Popescu's AccurateDWPlusDW (ACM TOMS 44(2), 2017): relative
-//    error below 3u^2 + 13u^3 < 4u^2.
-//  - multiplyDD: xh yh is exact (twoProduct); xl yl (below u^2 |xh yh|) is dropped; xh yl and
-//    xl yh are rounded (u^2 each), their sum (2u^2 (1 + u)) and its sum with the product's error
-//    (3u^3) too; fastTwoSum is exact. Below 5u^2 (1 + 3u) |xh yh| <= 6u^2 |x y|.
+//  - addDD below 4u^2 and multiplyDD below 6u^2, relative (lane_double_double-inl.h).
 //  - The coefficients (-1)^k / n! are the double-doubles nearest them (within u^2, relative).
 //  - Horner's rule, t_k = c_k + z t_(k+1), z = x^2 <= 2.56 (exact, twoProduct). Each t_k is an
 //    alternating series of decreasing terms, so |z t_(k+1) / t_k| grows with z and is largest at
@@ -43,6 +39,7 @@
 #include <hwy/highway.h>
 
 #include "numeric/lanes/exact_transforms-inl.h"
+#include "numeric/lanes/lane_double_double-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
 #include "numeric/lanes/scalar_functions-inl.h"
 
@@ -51,11 +48,6 @@ namespace varnosk::lanes::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 namespace sine_cosine_detail {
-
-struct Coefficient {
-    double hi;
-    double lo;
-};
 
 // -1/3!, +1/5!, ..., -1/35!
 inline constexpr Coefficient sineCoefficients[] = {
@@ -99,30 +91,6 @@ inline constexpr Coefficient cosineCoefficients[] = {
     {-0x1.2710231c0fd7ap-128, -0x1.3f8a2b4af9d6bp-184},
     {0x1.df983290c2ca9p-139, 0x1.5835c6895393bp-194},
 };
-
-template <class V>
-HWY_INLINE Exact<V> addDD(Exact<V> x, Exact<V> y) {
-    const Exact<V> s = twoSum(x.hi, y.hi);
-    const Exact<V> t = twoSum(x.lo, y.lo);
-    const Exact<V> v = fastTwoSum(s.hi, hn::Add(s.lo, t.hi));
-    return fastTwoSum(v.hi, hn::Add(t.lo, v.lo));
-}
-
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE Exact<V> multiplyDD(D d, Exact<V> x, Exact<V> y) {
-    const Exact<V> p = twoProduct(d, x.hi, y.hi);
-    const V cross = hn::Add(hn::Mul(x.hi, y.lo), hn::Mul(x.lo, y.hi));
-    return fastTwoSum(p.hi, hn::Add(p.lo, cross));
-}
-
-template <class D, std::size_t count, class V = hn::Vec<D>>
-HWY_INLINE Exact<V> horner(D d, const Coefficient (&c)[count], Exact<V> z) {
-    Exact<V> t{hn::Set(d, c[count - 1].hi), hn::Set(d, c[count - 1].lo)};
-    for (std::size_t k = count - 1; k-- > 0;) {
-        t = addDD(Exact<V>{hn::Set(d, c[k].hi), hn::Set(d, c[k].lo)}, multiplyDD(d, z, t));
-    }
-    return t;
-}
 
 }  // namespace sine_cosine_detail
 
