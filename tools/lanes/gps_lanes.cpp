@@ -65,7 +65,7 @@ struct GpsLanes {
         const X wideA = wide(a, undecided);
         const V h = store(add(d, pbb, multiply(d, wideA, wideA, undecided), undecided));
         const V s = store(squareRoot(d, wide(h, undecided), undecided));
-        const X arcsine = elementwise(d, ScalarFunction::arcsine, s, undecided);
+        const X arcsine = lanes::HWY_NAMESPACE::arcsine(d, s, undecided);
         return store(multiply(d, arcsine, twiceEarthRadius, undecided));
     }
 
