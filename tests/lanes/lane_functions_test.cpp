@@ -166,7 +166,9 @@ TEST(LaneFunctions, HardCasesInEveryLanePositionBesideAwkwardLanes) {
                                                                {Function::cosine, "cos"},
                                                                {Function::arctangent, "atan"},
                                                                {Function::arcsine, "asin"}};
-    for (const auto& [function, name] : functions) {
+    for (const auto& entry : functions) {
+        const Function function = entry.first;
+        const std::string_view name = entry.second;
         std::vector<double> arguments;
         std::size_t hard = 0;
         for (const auto& c : functions_test::hardCases) {
