@@ -53,6 +53,8 @@
 
 #include <hwy/highway.h>
 
+#include <iterator>
+
 #include "numeric/lanes/arctangent_pairs.h"
 #include "numeric/lanes/exact_transforms-inl.h"
 #include "numeric/lanes/lane_double_double-inl.h"
@@ -98,8 +100,10 @@ HWY_INLINE Exact<V> arctangentOfPair(D d, Exact<V> t) {
         fastTwoSum(sum.hi, hn::Add(hn::Add(sum.lo, vb.lo), hn::Mul(v.lo, b)));
     const Exact<V> u = divideDD(d, n, denominator);
     const Exact<V> z = multiplyDD(d, u, u);
-    const Exact<V> atanU =
-        addDD(u, multiplyDD(d, u, multiplyDD(d, z, horner(d, seriesCoefficients, z))));
+    const Exact<V> atanU = addDD(
+        u, multiplyDD(
+               d, u,
+               multiplyDD(d, z, horner<std::size(seriesCoefficients)>(d, seriesCoefficients, z))));
     const Exact<V> atanV = addDD(atanB, atanU);
 
     const Exact<V> halfPi{hn::Set(d, halfPiAsPair[0]), hn::Set(d, halfPiAsPair[1])};

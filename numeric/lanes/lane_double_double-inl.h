@@ -75,11 +75,23 @@ HWY_INLINE Exact<V> squareRootDD(D d, Exact<V> x) {
     return fastTwoSum(s0, q1);
 }
 
-// c[0] + z (c[1] + z (c[2] + ...)) by Horner's rule.
-template <class D, std::size_t count, class V = hn::Vec<D>>
+// c[0] + z (c[1] + z (c[2] + ...)) by Horner's rule, in double-double up to c[doubleFrom - 1]
+// and from c[doubleFrom] on in double arithmetic, for terms that weigh too little for more: each
+// of those steps is RN(c.hi + zh t) with one fused rounding, within u (coefficient) + u
+// (rounding) + rho (u (zh against z) + the next step's error), relative, where rho bounds
+// |z t_(k+1) / t_k|. FMA targets only (elsewhere MulAdd rounds twice).
+template <std::size_t doubleFrom, class D, std::size_t count, class V = hn::Vec<D>>
 HWY_INLINE Exact<V> horner(D d, const Coefficient (&c)[count], Exact<V> z) {
+    static_assert(doubleFrom >= 1 && doubleFrom <= count);
     Exact<V> t{hn::Set(d, c[count - 1].hi), hn::Set(d, c[count - 1].lo)};
-    for (std::size_t k = count - 1; k-- > 0;) {
+    if constexpr (doubleFrom < count) {
+        V tail = hn::Set(d, c[count - 1].hi);
+        for (std::size_t k = count - 1; k-- > doubleFrom;) {
+            tail = hn::MulAdd(z.hi, tail, hn::Set(d, c[k].hi));
+        }
+        t = Exact<V>{tail, hn::Zero(d)};
+    }
+    for (std::size_t k = doubleFrom < count ? doubleFrom : count - 1; k-- > 0;) {
         t = addDD(Exact<V>{hn::Set(d, c[k].hi), hn::Set(d, c[k].lo)}, multiplyDD(d, z, t));
     }
     return t;

@@ -13,7 +13,13 @@
 //    alternating series of decreasing terms, so |z t_(k+1) / t_k| grows with z and is largest at
 //    z = 2.56: 0.137 for the sine's, 0.244 for the cosine's (evaluated there). The relative
 //    error of t_k is at most u^2 (coefficient) + 4u^2 (addition) + rho (6u^2 + that of t_(k+1)):
-//    below 6.8u^2 for the sine (rho 0.137), 8.6u^2 for the cosine (rho 0.244), at every step.
+//    below 6.8u^2 for the sine (rho 0.137), 8.6u^2 for the cosine (rho 0.244), at every
+//    double-double step. The steps from c_10 on (terms below 2^-58 of the first for the sine's,
+//    2^-55 for the cosine's) are in double arithmetic (horner, lane_double_double-inl.h):
+//    within 2.02u of their tail, which the later steps damp by the product of their own ratios
+//    rho_0 ... rho_9 (2^-58.1 and 2^-55.0 at z = 2.56). Followed step by step with each rho_k
+//    evaluated at z = 2.56, Q's error stays below 6.67u^2 and R's below 8.42u^2, within the bounds
+//    above.
 //  - Sine: sin x = x + x z Q(z), Q(z) = sum of (-1)^k z^(k-1) / (2k+1)!, k = 1..17; the first
 //    term left out, x^37 / 37!, is below 2^-118 of |sin x| >= 0.62 |x|. |x z Q| <= 0.376 |x|,
 //    and the two products add 12u^2 to Q's 6.8u^2: 7.1u^2 |x| at most; the final addition
@@ -38,6 +44,8 @@
 
 #include <hwy/highway.h>
 
+#include <cstddef>
+
 #include "numeric/lanes/exact_transforms-inl.h"
 #include "numeric/lanes/lane_double_double-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
@@ -48,6 +56,10 @@ namespace varnosk::lanes::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 namespace sine_cosine_detail {
+
+// From these coefficients on, the series' steps are in double arithmetic.
+inline constexpr std::size_t sineInDoubleFrom = 10;
+inline constexpr std::size_t cosineInDoubleFrom = 10;
 
 // -1/3!, +1/5!, ..., -1/35!
 inline constexpr Coefficient sineCoefficients[] = {
@@ -117,11 +129,12 @@ HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& un
     const Exact<V> z = twoProduct(d, argument, argument);
     // No default-constructed pairs: GCC compiles their constructors outside the target's options.
     const Exact<V> value =
-        cosine ? addDD(Exact<V>{hn::Set(d, 1.0), hn::Zero(d)},
-                       multiplyDD(d, z, horner(d, cosineCoefficients, z)))
-               : addDD(Exact<V>{argument, hn::Zero(d)},
-                       multiplyDD(d, Exact<V>{argument, hn::Zero(d)},
-                                  multiplyDD(d, z, horner(d, sineCoefficients, z))));
+        cosine
+            ? addDD(Exact<V>{hn::Set(d, 1.0), hn::Zero(d)},
+                    multiplyDD(d, z, horner<cosineInDoubleFrom>(d, cosineCoefficients, z)))
+            : addDD(Exact<V>{argument, hn::Zero(d)},
+                    multiplyDD(d, Exact<V>{argument, hn::Zero(d)},
+                               multiplyDD(d, z, horner<sineInDoubleFrom>(d, sineCoefficients, z))));
     const V bound = cosine ? hn::Set(d, 0x1p-96) : hn::Mul(hn::Abs(argument), hn::Set(d, 0x1p-96));
     const LaneExtended<V> rounded =
         roundToExtended(d, value.hi, value.lo, hn::Zero(d), bound, approximationUndecided);
