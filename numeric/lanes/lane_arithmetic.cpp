@@ -100,6 +100,10 @@ bool compiledWithFusedMultiplyAdd() {
     return HWY_NATIVE_FMA != 0;
 }
 
+std::size_t compiledDoubleLanes() {
+    return hn::Lanes(hn::ScalableTag<double>());
+}
+
 }  // namespace varnosk::lanes::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -109,6 +113,7 @@ namespace varnosk::lanes {
 HWY_EXPORT(computeColumns);
 HWY_EXPORT(compiledTarget);
 HWY_EXPORT(compiledWithFusedMultiplyAdd);
+HWY_EXPORT(compiledDoubleLanes);
 HWY_EXPORT(functionColumns);
 
 void functionInLanes(Function function, const double* x, PairResults results, std::uint8_t* fast,
@@ -122,6 +127,10 @@ std::int64_t laneTarget() {
 
 bool laneTargetHasFusedMultiplyAdd() {
     return HWY_DYNAMIC_DISPATCH(compiledWithFusedMultiplyAdd)();
+}
+
+std::size_t laneTargetDoubleLanes() {
+    return HWY_DYNAMIC_DISPATCH(compiledDoubleLanes)();
 }
 
 void computeInLanes(Operation operation, PairColumns x, PairColumns y, PairResults results,

@@ -41,4 +41,7 @@ std::int64_t laneTarget();
 // Whether that target has a fused multiply-add, which the functions' series need to pay.
 bool laneTargetHasFusedMultiplyAdd();
 
+// How many doubles a vector of that target holds: 8 with AVX-512, 4 with AVX2, 2 with NEON.
+std::size_t laneTargetDoubleLanes();
+
 }  // namespace varnosk::lanes
