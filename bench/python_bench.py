@@ -1,5 +1,6 @@
 """The Python module's figures for bench/measure.py: varnosk.gps on 10^6 float64 pairs beside
 numpy's usual haversine and bearing, pyproj's spherical Geod.inv and the C++ library's own loop;
+varnosk.triangle on 10^6 float64 triangles beside numpy's law of cosines with Heron's area;
 calls on four Python floats beside the same formulas written with math;
 10^6 rows of texts beside varnosk-calc's batch on the same rows; Dask with two workers beside one
 on 10^7 rows (context).
@@ -76,6 +77,16 @@ def measure(build, rounds, directory, add_row, note, run_with_input):
         subprocess.run([f"{build}/bench/make_cases", "gps", str(count)], stdout=sink, check=True)
     texts = read_columns(path)
     values = [varnosk.read_number(column) for column in texts]
+    triangle_path = os.path.join(directory, f"python-triangle-{count}.txt")
+    with open(triangle_path, "wb") as sink:
+        subprocess.run([f"{build}/bench/make_cases", "triangle", str(count)], stdout=sink,
+                       check=True)
+    sides = [varnosk.read_number(column) for column in read_columns(triangle_path)]
+    # Here, not at the top: array_path takes numpy's haversine from this file.
+    from array_path import numpy_triangle
+    # numpy's first call on arrays of this size allocates what its later calls reuse.
+    numpy_haversine_bearing(*values)
+    numpy_triangle(*sides)
     geod = pyproj.Geod(a=6378137, b=6378137)
     calc = f"{build}/cli/varnosk-calc"
     loop = f"{build}/bench/library_loop"
@@ -97,6 +108,8 @@ def measure(build, rounds, directory, add_row, note, run_with_input):
         "module": lambda: cpu(lambda: varnosk.gps(*values)),
         "module, 2 threads": lambda: elapsed(lambda: varnosk.gps(*values, threads=2)),
         "numpy": lambda: cpu(lambda: numpy_haversine_bearing(*values)),
+        "module, triangle": lambda: cpu(lambda: varnosk.triangle(*sides)),
+        "numpy, triangle": lambda: cpu(lambda: numpy_triangle(*sides)),
         "numpy, elapsed": lambda: elapsed(lambda: numpy_haversine_bearing(*values)),
         "pyproj": lambda: cpu(lambda: geod.inv(values[1], values[0], values[3], values[2])),
         "library loop": library_loop,
@@ -112,7 +125,9 @@ def measure(build, rounds, directory, add_row, note, run_with_input):
             samples[name].append(figures[name]() / count * 1e9)  # ns a case
     section = "python module"
     add_row(section, "varnosk.gps vs numpy haversine + bearing (CPU, ns a pair)",
-            samples["module"], samples["numpy"], "ns", 3.5)
+            samples["module"], samples["numpy"], "ns", 1.5)
+    add_row(section, "varnosk.triangle vs numpy law of cosines + Heron + arcsines (CPU, ns)",
+            samples["module, triangle"], samples["numpy, triangle"], "ns", 1.5)
     add_row(section, "varnosk.gps threads=2 vs numpy haversine + bearing (elapsed, ns a pair)",
             samples["module, 2 threads"], samples["numpy, elapsed"], "ns", 2.0)
     add_row(section, "varnosk.gps on four Python floats vs the formulas with math (CPU, ns a call)",

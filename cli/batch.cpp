@@ -1,16 +1,20 @@
 #include "batch.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch_fields.h"
+#include "case_columns.h"
 #include "checked_input.h"
 #include "checked_output.h"
 #include "degrees_minutes_seconds.h"
 #include "escaped_text.h"
 #include "line_reader.h"
 #include "operand_list.h"
+#include "stored_operands.h"
 #include "tools/front_end.h"
 
 namespace varnosk::cli {
@@ -18,6 +22,9 @@ namespace varnosk::cli {
 namespace {
 
 constexpr std::size_t flushThreshold = 64 * 1024;
+
+// The output and reports a block of lines may hold before they are written, beside its cases.
+constexpr std::size_t stagedThreshold = 1024 * 1024;
 
 // Spreadsheets write one at the start of a file saved as UTF-8 text.
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -56,14 +63,25 @@ class BatchRun {
           errors_(errors),
           separator_(separator),
           flushEachLine_(flushEachLine),
-          cases_(tool, separator, options) {
+          cases_(tool, separator, options),
+          reading_(commandOperandReading(separator)) {
         out_.reserve(flushThreshold + 4096);
+        // A terminal's user waits for each answer, and the trace and JSON record each step: those
+        // take the step case by case.
+        if (options.arrays && !flushEachLine && !options.trace && !options.json) {
+            batch_.emplace();
+            columns_.emplace(tool);
+            staged_.reserve(CaseColumns::capacity);
+        }
     }
 
     bool ok() const { return ok_; }
 
     // Writes what is left; a failure to write throws OutputError, and so does any write before.
-    void finish() { flush(); }
+    void finish() {
+        writeBlock();
+        flush();
+    }
 
     void process(const Line& line) {
         ++lineNumber_;
@@ -91,14 +109,10 @@ class BatchRun {
             casesSeen_ = true;
             compute(text);
         }
-        if (!reports_.empty()) {
-            writeAll(errors_, reports_);
-            reports_.clear();
-        }
-        if (flushEachLine_) {
-            flush();
-        } else if (out_.size() >= flushThreshold) {
-            flushWholeBlocks();
+        if (columns_) {
+            stage();
+        } else {
+            finishLine();
         }
     }
 
@@ -110,6 +124,95 @@ class BatchRun {
     }
 
   private:
+    // A line of the block at hand: where its output and its reports end among the staged ones,
+    // and the case it waits for, if any.
+    struct StagedLine {
+        std::size_t outputEnd;
+        std::size_t reportsEnd;
+        unsigned long long number;
+        LineFormat format;
+        std::optional<std::size_t> element;
+    };
+
+    // Writes the line's reports, and its output once a block of it is complete.
+    void finishLine() {
+        if (!reports_.empty()) {
+            writeAll(errors_, reports_);
+            reports_.clear();
+        }
+        if (flushEachLine_) {
+            flush();
+        } else if (out_.size() >= flushThreshold) {
+            flushWholeBlocks();
+        }
+    }
+
+    // The line is held with its block, its output and reports after those of the lines before
+    // it, until the block's cases are computed.
+    void stage() {
+        staged_.push_back(
+            {out_.size() - blockStart_, reports_.size(), lineNumber_, format_, element_});
+        element_.reset();
+        if (columns_->full() || staged_.size() == CaseColumns::capacity ||
+            out_.size() - blockStart_ + reports_.size() >= stagedThreshold) {
+            writeBlock();
+        }
+    }
+
+    // Computes the block's cases, then finishes its lines in order as if each had been computed
+    // on its own: the same output and reports, written at the same points.
+    void writeBlock() {
+        if (!columns_ || staged_.empty()) {
+            return;
+        }
+        columns_->compute(*batch_);
+        const std::string output = out_.substr(blockStart_);
+        out_.resize(blockStart_);
+        std::string reports;
+        reports.swap(reports_);
+        const unsigned long long lastNumber = lineNumber_;
+        const LineFormat lastFormat = format_;
+        const std::vector<CaseColumns::Report>& domainErrors = columns_->domainErrors();
+        const std::vector<CaseColumns::Report>& faults = columns_->faults();
+        auto domainError = domainErrors.begin();
+        auto fault = faults.begin();
+        std::size_t outputStart = 0;
+        std::size_t reportsStart = 0;
+        for (const StagedLine& line : staged_) {
+            out_.append(output, outputStart, line.outputEnd - outputStart);
+            reports_.append(reports, reportsStart, line.reportsEnd - reportsStart);
+            outputStart = line.outputEnd;
+            reportsStart = line.reportsEnd;
+            if (line.element) {
+                lineNumber_ = line.number;
+                format_ = line.format;
+                for (; domainError != domainErrors.end() && domainError->element == *line.element;
+                     ++domainError) {
+                    report(domainError->text);
+                }
+                if (fault != faults.end() && fault->element == *line.element) {
+                    fail(fault->text);
+                    ++fault;
+                } else {
+                    appendResults(*line.element);
+                }
+            }
+            finishLine();
+        }
+        lineNumber_ = lastNumber;
+        format_ = lastFormat;
+        staged_.clear();
+        columns_->clear();
+        blockStart_ = out_.size();
+    }
+
+    void appendResults(std::size_t element) {
+        ResultTexts results;
+        for (std::size_t row = 0; row < tool_.table.results.size(); ++row) {
+            results.append(columns_->result(element, row), separator_);
+        }
+        appendResults(results);
+    }
     // The format of `text` if it is a header: a line of names before the first case.
     std::optional<LineFormat> headerFormat(std::string_view text) {
         if (casesSeen_) {
@@ -145,6 +248,18 @@ class BatchRun {
             return;
         }
         const std::span operands(fields.items.data(), fields.count);
+        if (columns_) {
+            std::array<double, maxFields> stored;
+            try {
+                readStoredOperands(tool_, operands, reading_, *batch_,
+                                   std::span(stored.data(), fields.count));
+            } catch (const Exception& failure) {
+                fail(errorBoxText(failure.message()));
+                return;
+            }
+            element_ = columns_->add(std::span(stored.data(), fields.count));
+            return;
+        }
         const CaseOutcome outcome = cases_.compute(operands, out_);
         if (cases_.json()) {
             cases_.appendJson(out_, operands, outcome, lineNumber_);
@@ -158,7 +273,10 @@ class BatchRun {
             fail(outcome.message);
             return;
         }
-        const ResultTexts& results = *outcome.results;
+        appendResults(*outcome.results);
+    }
+
+    void appendResults(const ResultTexts& results) {
         const char fieldSeparator = fieldSeparatorOf(format_);
         if (fieldSeparator != separator_) {
             results.appendTo(out_, fieldSeparator);
@@ -210,6 +328,7 @@ class BatchRun {
     void flush() {
         writeAll(output_, out_);
         out_.clear();
+        blockStart_ = 0;
     }
 
     // Whole blocks of flushThreshold bytes, the rest kept for the next: a file then takes whole
@@ -227,6 +346,13 @@ class BatchRun {
     char separator_;
     bool flushEachLine_;
     CaseOutput cases_;
+    OperandReading reading_;
+    // The plain batch's: its cases computed a block at a time by the array calls.
+    std::optional<Batch> batch_;
+    std::optional<CaseColumns> columns_;
+    std::vector<StagedLine> staged_;
+    std::size_t blockStart_ = 0;          // in out_: the block's output after this
+    std::optional<std::size_t> element_;  // the case of the line at hand, in columns_
     std::string out_;
     std::string reports_;                             // of the line at hand, for `errors`
     std::string unquoted_;                            // quoted fields with a quote inside

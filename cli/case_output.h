@@ -19,6 +19,9 @@ namespace varnosk::cli {
 struct OutputOptions {
     bool trace = false;
     bool json = false;
+    // A plain batch computes a block of cases at a time through the array calls; off, case by
+    // case through the step, which gives the same bytes (the tests compare the two).
+    bool arrays = true;
 };
 
 struct CaseOutcome {

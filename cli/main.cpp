@@ -137,6 +137,8 @@ int run(int argc, char** argv) {
             options.trace = true;
         } else if (word == "--json") {
             options.json = true;
+        } else if (word == "--element-by-element") {
+            options.arrays = false;  // for the tests alone, which compare the two ways
         } else {
             words.push_back(word);
         }

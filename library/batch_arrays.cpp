@@ -13,6 +13,7 @@
 #include "varnosk/varnosk.h"
 
 #if VARNOSK_ARRAY_LANES
+#include "numeric/lanes/lane_arithmetic.h"
 #include "tools/lanes/gps_lanes.h"
 #include "tools/lanes/triangle_lanes.h"
 #endif
@@ -23,6 +24,21 @@ namespace {
 
 // Elements per block: the block's results wait on the stack, a few kilobytes.
 constexpr std::size_t blockLength = 256;
+
+// Whether the lanes pay on this processor, as measured against the loop over the element calls
+// (bench/array_path): with AVX-512 a block takes about 0.6 (GPS) and 0.7 (triangle) of the loop;
+// with AVX2's four lanes 1.2; without a fused multiply-add, where the functions are the scalar
+// ones called in their lanes (SSE4, SSSE3, the one-lane fallback, WebAssembly's portable
+// target), about twice the loop. Elsewhere every element goes to the element call, which gives
+// the same bits; the lanes' tests still compute on every target.
+bool lanesPay() {
+#if VARNOSK_ARRAY_LANES
+    constexpr std::size_t lanesThatPay = 8;
+    return lanes::laneTargetHasFusedMultiplyAdd() && lanes::laneTargetDoubleLanes() >= lanesThatPay;
+#else
+    return false;
+#endif
+}
 
 // Computes element `index` with `scalar`, or hands its fault to the handler (none: the fault
 // ends the call). True when the element's results are to be NaN.
@@ -48,13 +64,15 @@ void Batch::gps(const double* lat1, const double* lon1, const double* lat2, cons
     double distance[blockLength];
     double bearing[blockLength];
     std::uint8_t undecided[blockLength];
+    [[maybe_unused]] const bool inLanes = lanesPay();
     for (std::size_t start = 0; start < count; start += blockLength) {
         const std::size_t length = std::min(blockLength, count - start);
-#if VARNOSK_ARRAY_LANES
-        lanes::gpsInLanes({lon1 + start, lat1 + start, lon2 + start, lat2 + start},
-                          {distance, bearing, undecided}, length);
-#else
         std::fill(undecided, undecided + length, 1);
+#if VARNOSK_ARRAY_LANES
+        if (inLanes) {
+            lanes::gpsInLanes({lon1 + start, lat1 + start, lon2 + start, lat2 + start},
+                              {distance, bearing, undecided}, length);
+        }
 #endif
         for (std::size_t i = 0; i < length; ++i) {
             const std::size_t at = start + i;
@@ -78,13 +96,15 @@ void Batch::triangle(const double* a, const double* b, const double* angleA, std
     double angleB[blockLength];
     double angleC[blockLength];
     std::uint8_t undecided[blockLength];
+    [[maybe_unused]] const bool inLanes = lanesPay();
     for (std::size_t start = 0; start < count; start += blockLength) {
         const std::size_t length = std::min(blockLength, count - start);
-#if VARNOSK_ARRAY_LANES
-        lanes::triangleInLanes({a + start, b + start, angleA + start},
-                               {side, angleB, angleC, undecided}, length);
-#else
         std::fill(undecided, undecided + length, 1);
+#if VARNOSK_ARRAY_LANES
+        if (inLanes) {
+            lanes::triangleInLanes({a + start, b + start, angleA + start},
+                                   {side, angleB, angleC, undecided}, length);
+        }
 #endif
         for (std::size_t i = 0; i < length; ++i) {
             const std::size_t at = start + i;

@@ -10,6 +10,7 @@
 #include <hwy/highway.h>
 
 #include "numeric/lanes/columns-inl.h"
+#include "numeric/lanes/lane_arctangent-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
 #include "numeric/lanes/lane_sine_cosine-inl.h"
 
@@ -36,6 +37,20 @@ LaneExtended<V> applied(D d, Operation operation, LaneExtended<V> x, LaneExtende
     return squareRoot(d, x, undecided);
 }
 
+template <class D, class V = hn::Vec<D>>
+LaneExtended<V> functionValue(D d, Function which, V x, hn::Mask<D>& undecided, hn::Mask<D>& fast) {
+    switch (which) {
+        case Function::sine:
+        case Function::cosine:
+            return sineOrCosine(d, which == Function::cosine, x, undecided, &fast);
+        case Function::arctangent:
+            return arctangent(d, x, undecided, &fast);
+        case Function::arcsine:
+            break;
+    }
+    return arcsine(d, x, undecided, &fast);
+}
+
 }  // namespace
 
 void computeColumns(Operation operation, PairColumns x, PairColumns y, PairResults results,
@@ -58,7 +73,7 @@ void computeColumns(Operation operation, PairColumns x, PairColumns y, PairResul
         });
 }
 
-void functionColumns(Function function, const double* x, PairResults results, std::uint8_t* fast,
+void functionColumns(Function which, const double* x, PairResults results, std::uint8_t* fast,
                      std::size_t count) {
     const hn::ScalableTag<double> d;
     using V = hn::Vec<decltype(d)>;
@@ -66,8 +81,8 @@ void functionColumns(Function function, const double* x, PairResults results, st
     overColumns<1, 3>(d, {x}, {0.5}, {results.hi, results.lo, fastColumn.data()}, results.undecided,
                       count, [&](const V* in, V* out, hn::Mask<decltype(d)>& flagged) {
                           hn::Mask<decltype(d)> decidedBySeries = hn::FirstN(d, 0);
-                          const LaneExtended<V> result = sineOrCosine(
-                              d, function == Function::cosine, in[0], flagged, &decidedBySeries);
+                          const LaneExtended<V> result =
+                              functionValue(d, which, in[0], flagged, decidedBySeries);
                           out[0] = result.hi;
                           out[1] = result.lo;
                           out[2] = hn::IfThenElseZero(decidedBySeries, hn::Set(d, 1.0));
@@ -85,6 +100,10 @@ bool compiledWithFusedMultiplyAdd() {
     return HWY_NATIVE_FMA != 0;
 }
 
+std::size_t compiledDoubleLanes() {
+    return hn::Lanes(hn::ScalableTag<double>());
+}
+
 }  // namespace varnosk::lanes::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -94,6 +113,7 @@ namespace varnosk::lanes {
 HWY_EXPORT(computeColumns);
 HWY_EXPORT(compiledTarget);
 HWY_EXPORT(compiledWithFusedMultiplyAdd);
+HWY_EXPORT(compiledDoubleLanes);
 HWY_EXPORT(functionColumns);
 
 void functionInLanes(Function function, const double* x, PairResults results, std::uint8_t* fast,
@@ -107,6 +127,10 @@ std::int64_t laneTarget() {
 
 bool laneTargetHasFusedMultiplyAdd() {
     return HWY_DYNAMIC_DISPATCH(compiledWithFusedMultiplyAdd)();
+}
+
+std::size_t laneTargetDoubleLanes() {
+    return HWY_DYNAMIC_DISPATCH(compiledDoubleLanes)();
 }
 
 void computeInLanes(Operation operation, PairColumns x, PairColumns y, PairResults results,

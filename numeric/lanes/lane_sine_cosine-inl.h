@@ -7,17 +7,19 @@
 // Included once per Highway target.
 //
 // Error analysis; u = 2^-53, values double-double (hi + lo, |lo| <= u |hi|).
-//  - addDD is Joldes, Muller and Popescu's AccurateDWPlusDW (ACM TOMS 44(2), 2017): relative
-//    error below 3u^2 + 13u^3 < 4u^2.
-//  - multiplyDD: xh yh is exact (twoProduct); xl yl (below u^2 |xh yh|) is dropped; xh yl and
-//    xl yh are rounded (u^2 each), their sum (2u^2 (1 + u)) and its sum with the product's error
-//    (3u^3) too; fastTwoSum is exact. Below 5u^2 (1 + 3u) |xh yh| <= 6u^2 |x y|.
+//  - addDD below 4u^2 and multiplyDD below 6u^2, relative (lane_double_double-inl.h).
 //  - The coefficients (-1)^k / n! are the double-doubles nearest them (within u^2, relative).
 //  - Horner's rule, t_k = c_k + z t_(k+1), z = x^2 <= 2.56 (exact, twoProduct). Each t_k is an
 //    alternating series of decreasing terms, so |z t_(k+1) / t_k| grows with z and is largest at
 //    z = 2.56: 0.137 for the sine's, 0.244 for the cosine's (evaluated there). The relative
 //    error of t_k is at most u^2 (coefficient) + 4u^2 (addition) + rho (6u^2 + that of t_(k+1)):
-//    below 6.8u^2 for the sine (rho 0.137), 8.6u^2 for the cosine (rho 0.244), at every step.
+//    below 6.8u^2 for the sine (rho 0.137), 8.6u^2 for the cosine (rho 0.244), at every
+//    double-double step. The steps from c_10 on (terms below 2^-58 of the first for the sine's,
+//    2^-55 for the cosine's) are in double arithmetic (horner, lane_double_double-inl.h):
+//    within 2.02u of their tail, which the later steps damp by the product of their own ratios
+//    rho_0 ... rho_9 (2^-58.1 and 2^-55.0 at z = 2.56). Followed step by step with each rho_k
+//    evaluated at z = 2.56, Q's error stays below 6.67u^2 and R's below 8.42u^2, within the bounds
+//    above.
 //  - Sine: sin x = x + x z Q(z), Q(z) = sum of (-1)^k z^(k-1) / (2k+1)!, k = 1..17; the first
 //    term left out, x^37 / 37!, is below 2^-118 of |sin x| >= 0.62 |x|. |x z Q| <= 0.376 |x|,
 //    and the two products add 12u^2 to Q's 6.8u^2: 7.1u^2 |x| at most; the final addition
@@ -42,7 +44,10 @@
 
 #include <hwy/highway.h>
 
+#include <cstddef>
+
 #include "numeric/lanes/exact_transforms-inl.h"
+#include "numeric/lanes/lane_double_double-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
 #include "numeric/lanes/scalar_functions-inl.h"
 
@@ -52,10 +57,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 namespace sine_cosine_detail {
 
-struct Coefficient {
-    double hi;
-    double lo;
-};
+// From these coefficients on, the series' steps are in double arithmetic.
+inline constexpr std::size_t sineInDoubleFrom = 10;
+inline constexpr std::size_t cosineInDoubleFrom = 10;
 
 // -1/3!, +1/5!, ..., -1/35!
 inline constexpr Coefficient sineCoefficients[] = {
@@ -100,30 +104,6 @@ inline constexpr Coefficient cosineCoefficients[] = {
     {0x1.df983290c2ca9p-139, 0x1.5835c6895393bp-194},
 };
 
-template <class V>
-HWY_INLINE Exact<V> addDD(Exact<V> x, Exact<V> y) {
-    const Exact<V> s = twoSum(x.hi, y.hi);
-    const Exact<V> t = twoSum(x.lo, y.lo);
-    const Exact<V> v = fastTwoSum(s.hi, hn::Add(s.lo, t.hi));
-    return fastTwoSum(v.hi, hn::Add(t.lo, v.lo));
-}
-
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE Exact<V> multiplyDD(D d, Exact<V> x, Exact<V> y) {
-    const Exact<V> p = twoProduct(d, x.hi, y.hi);
-    const V cross = hn::Add(hn::Mul(x.hi, y.lo), hn::Mul(x.lo, y.hi));
-    return fastTwoSum(p.hi, hn::Add(p.lo, cross));
-}
-
-template <class D, std::size_t count, class V = hn::Vec<D>>
-HWY_INLINE Exact<V> horner(D d, const Coefficient (&c)[count], Exact<V> z) {
-    Exact<V> t{hn::Set(d, c[count - 1].hi), hn::Set(d, c[count - 1].lo)};
-    for (std::size_t k = count - 1; k-- > 0;) {
-        t = addDD(Exact<V>{hn::Set(d, c[k].hi), hn::Set(d, c[k].lo)}, multiplyDD(d, z, t));
-    }
-    return t;
-}
-
 }  // namespace sine_cosine_detail
 
 // sin x or cos x as the scalar function gives it. `fast`, where given, marks the lanes the
@@ -149,11 +129,12 @@ HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& un
     const Exact<V> z = twoProduct(d, argument, argument);
     // No default-constructed pairs: GCC compiles their constructors outside the target's options.
     const Exact<V> value =
-        cosine ? addDD(Exact<V>{hn::Set(d, 1.0), hn::Zero(d)},
-                       multiplyDD(d, z, horner(d, cosineCoefficients, z)))
-               : addDD(Exact<V>{argument, hn::Zero(d)},
-                       multiplyDD(d, Exact<V>{argument, hn::Zero(d)},
-                                  multiplyDD(d, z, horner(d, sineCoefficients, z))));
+        cosine
+            ? addDD(Exact<V>{hn::Set(d, 1.0), hn::Zero(d)},
+                    multiplyDD(d, z, horner<cosineInDoubleFrom>(d, cosineCoefficients, z)))
+            : addDD(Exact<V>{argument, hn::Zero(d)},
+                    multiplyDD(d, Exact<V>{argument, hn::Zero(d)},
+                               multiplyDD(d, z, horner<sineInDoubleFrom>(d, sineCoefficients, z))));
     const V bound = cosine ? hn::Set(d, 0x1p-96) : hn::Mul(hn::Abs(argument), hn::Set(d, 0x1p-96));
     const LaneExtended<V> rounded =
         roundToExtended(d, value.hi, value.lo, hn::Zero(d), bound, approximationUndecided);

@@ -64,27 +64,27 @@ HWY_NOINLINE LaneExtended<V> elementwiseWhere(D d, ScalarFunction function, V ar
         undecided =
             hn::Or(undecided, hn::AndNot(hn::Le(hn::Abs(argument), hn::Set(d, 1.0)), wanted));
     }
+    const hn::Mask<D> computed = hn::AndNot(undecided, wanted);
+    // Where the series decided every lane, nothing goes through memory.
+    if (hn::AllFalse(d, computed)) {
+        return others;
+    }
     constexpr std::size_t most = HWY_MAX_BYTES / sizeof(double);
     alignas(64) double arguments[most];
     alignas(64) double compute[most];
     alignas(64) double hi[most];
     alignas(64) double lo[most];
     hn::Store(argument, d, arguments);
-    hn::Store(hn::IfThenElseZero(hn::AndNot(undecided, wanted), hn::Set(d, 1.0)), d, compute);
+    hn::Store(hn::IfThenElseZero(computed, hn::Set(d, 1.0)), d, compute);
     hn::Store(others.hi, d, hi);
     hn::Store(others.lo, d, lo);
     const std::size_t lanes = hn::Lanes(d);
-    bool any = false;
     for (std::size_t i = 0; i < lanes; ++i) {
         if (compute[i] != 0.0) {
-            any = true;
             if (!pairOfExtended(scalarValue(function, arguments[i]), hi[i], lo[i])) {
                 hi[i] = 0.0;  // flagged below
             }
         }
-    }
-    if (!any) {
-        return others;
     }
     const V resultHi = hn::Load(d, hi);
     undecided = hn::Or(undecided, hn::And(wanted, hn::Eq(resultHi, hn::Zero(d))));

@@ -5,12 +5,16 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
+
+#include "array_runs.h"
 
 namespace varnosk::python {
 
@@ -119,47 +123,364 @@ bool readOperands(const Shared& shared, const Batch& batch, const ElementPositio
     return true;
 }
 
-// Elements begin to end of the part, as long as no fault before them ends the call.
-void computeElements(Shared& shared, PartRecord& part, const Batch& batch,
-                     ElementPositions& position, std::size_t begin, std::size_t end) {
-    std::string scratch;
+// Counts element i's fault and keeps it as the policy says: false where it ends the call.
+bool recordFault(Shared& shared, PartRecord& part, std::size_t i, const Exception& fault) {
+    Fault record{i, exceptionClassName(fault), fault.message()};
+    ++part.faultCount;
+    if (!part.firstFault) {
+        part.firstFault = record;
+    }
+    const FaultPolicy policy = shared.options.policy;
+    if (policy == FaultPolicy::raise) {
+        std::size_t known = shared.stopAfter.load();
+        while (i < known && !shared.stopAfter.compare_exchange_weak(known, i)) {
+        }
+        part.end = i;
+        return false;
+    }
+    if (policy == FaultPolicy::collect) {
+        part.faults.push_back(std::move(record));
+    }
+    return true;
+}
+
+// Whether a fault of an earlier part has ended the call before element i.
+bool stoppedBefore(const Shared& shared, PartRecord& part, std::size_t i) {
+    if (i > shared.stopAfter.load(std::memory_order_relaxed)) {
+        part.end = i;
+        return true;
+    }
+    return false;
+}
+
+// Element i on its own: `read` fills the operands and says false where one is missing. False
+// where its fault ends the call.
+template <class Read>
+bool computeAlone(Shared& shared, PartRecord& part, const Batch& batch, std::size_t i, Read read) {
+    if (stoppedBefore(shared, part, i)) {
+        return false;
+    }
+    part.current = i;
     double in[maxOperands];
     double out[maxResults];
-    const FaultPolicy policy = shared.options.policy;
-    for (std::size_t i = begin; i < end; ++i, position.advance()) {
-        if (i > shared.stopAfter.load(std::memory_order_relaxed)) {
-            part.end = i;
-            return;
-        }
-        part.current = i;
-        try {
-            if (readOperands(shared, batch, position, scratch, in)) {
-                shared.kernel.compute(batch, in, out);
-            } else {
-                ++part.missingCount;
-                std::fill(out, out + shared.kernel.results, std::nan(""));
-            }
-        } catch (const Exception& fault) {
-            Fault record{i, exceptionClassName(fault), fault.message()};
-            ++part.faultCount;
-            if (!part.firstFault) {
-                part.firstFault = record;
-            }
-            if (policy == FaultPolicy::raise) {
-                std::size_t known = shared.stopAfter.load();
-                while (i < known && !shared.stopAfter.compare_exchange_weak(known, i)) {
-                }
-                part.end = i;
-                return;
-            }
-            if (policy == FaultPolicy::collect) {
-                part.faults.push_back(std::move(record));
-            }
+    try {
+        if (read(in)) {
+            shared.kernel.compute(batch, in, out);
+        } else {
+            ++part.missingCount;
             std::fill(out, out + shared.kernel.results, std::nan(""));
         }
-        for (std::size_t r = 0; r < shared.kernel.results; ++r) {
-            shared.results[r][i] = out[r];
+    } catch (const Exception& fault) {
+        if (!recordFault(shared, part, i, fault)) {
+            return false;
         }
+        std::fill(out, out + shared.kernel.results, std::nan(""));
+    }
+    for (std::size_t r = 0; r < shared.kernel.results; ++r) {
+        shared.results[r][i] = out[r];
+    }
+    return true;
+}
+
+// Thrown by the fault handler of an array call to end the call at a fault.
+struct EndsAtFault {};
+
+// How an element read for an array call came out.
+enum class ReadState : std::uint8_t { ready, missing, faulted };
+
+// What one thread keeps for its array calls (room for `capacity` elements each, no more than an
+// array call takes and no more than the part has): operand columns copied or read, how each
+// element read came out, and the columns of a call with its missing elements left out.
+struct ArrayScratch {
+    explicit ArrayScratch(std::size_t elements)
+        : capacity(std::min(elements, arrayCallLength)),
+          columns(maxOperands * capacity),
+          states(capacity),
+          packed(maxOperands * capacity),
+          packedResults(maxResults * capacity),
+          places(capacity) {}
+    double* column(std::size_t op) { return columns.data() + op * capacity; }
+    double* packedColumn(std::size_t op) { return packed.data() + op * capacity; }
+    double* packedResult(std::size_t r) { return packedResults.data() + r * capacity; }
+
+    std::size_t capacity;
+    std::vector<double> columns;
+    std::vector<ReadState> states;
+    std::vector<std::exception_ptr> faults;
+    std::string text;
+    std::vector<double> packed;
+    std::vector<double> packedResults;
+    std::vector<std::size_t> places;
+};
+
+// The elements of one array call: element k of the call is element first + place(k) of the
+// results, where `places` (if any) lists those it holds.
+struct CallElements {
+    const double* const* in;
+    double* const* out;
+    std::size_t count;
+    std::size_t first;
+    const std::size_t* places;
+
+    std::size_t element(std::size_t k) const { return first + (places ? places[k] : k); }
+};
+
+// The array call gives its domain errors in element order but not their elements. An element
+// that reported one has a NaN result or faulted, so those are computed again alone, each report
+// kept with its element; should they not account for every report, every element is.
+void attributeReports(Shared& shared, PartRecord& part, const Batch& batch,
+                      const CallElements& call, std::size_t computed, std::size_t reports,
+                      std::optional<std::size_t> faultedLast) {
+    const Kernel& kernel = shared.kernel;
+    std::vector<std::pair<std::size_t, std::string>> found;
+    auto again = [&](bool every) {
+        found.clear();
+        std::size_t current = 0;
+        const ScopedDomainErrorCallback kept(
+            [&](const std::string& text) { found.emplace_back(current, text); });
+        for (std::size_t k = 0; k < computed; ++k) {
+            bool nan = k == faultedLast;
+            for (std::size_t r = 0; r < kernel.results && !nan; ++r) {
+                nan = std::isnan(call.out[r][k]);
+            }
+            if (!every && !nan) {
+                continue;
+            }
+            double operands[maxOperands];
+            double results[maxResults];
+            for (std::size_t op = 0; op < kernel.operands; ++op) {
+                operands[op] = call.in[op][k];
+            }
+            current = call.element(k);
+            try {
+                kernel.compute(batch, operands, results);
+            } catch (const Exception&) {
+                // Counted already, from the array call.
+            }
+        }
+    };
+    again(false);
+    if (found.size() != reports) {
+        again(true);
+    }
+    for (const auto& [element, text] : found) {
+        part.current = element;
+        part.domainError(text);
+    }
+}
+
+// The elements of `call` through one array call. The number of elements computed, and whether
+// a fault ended the call at the last of them.
+std::pair<std::size_t, bool> computeInArrays(Shared& shared, PartRecord& part, const Batch& batch,
+                                             const CallElements& call) {
+    std::size_t reports = 0;
+    std::optional<std::size_t> endedAt;
+    {
+        const ScopedDomainErrorCallback counted([&reports](const std::string&) { ++reports; });
+        try {
+            shared.kernel.computeArrays(
+                batch, call.in, call.count, call.out, [&](std::size_t k, const Exception& fault) {
+                    if (!recordFault(shared, part, call.element(k), fault)) {
+                        endedAt = k;
+                        throw EndsAtFault{};
+                    }
+                });
+        } catch (const EndsAtFault&) {
+        }
+    }
+    const std::size_t computed = endedAt ? *endedAt + 1 : call.count;
+    countArrayCallElements(computed);
+    if (reports > 0) {
+        attributeReports(shared, part, batch, call, computed, reports, endedAt);
+    }
+    return {computed, endedAt.has_value()};
+}
+
+// Elements [first, first + count), their operands in `columns` from `offset` on, none of them
+// faulting before the tool: those with a missing operand get NaN results, the others go through
+// one array call, in place where none is missing, else packed together. False where a fault
+// ends the call.
+bool computeWithoutMissing(Shared& shared, PartRecord& part, const Batch& batch,
+                           const double* const* columns, const ReadState* states,
+                           std::size_t offset, std::size_t first, std::size_t count,
+                           ArrayScratch& scratch) {
+    if (stoppedBefore(shared, part, first)) {
+        return false;
+    }
+    const Kernel& kernel = shared.kernel;
+    const double* in[maxOperands];
+    double* out[maxResults];
+    std::size_t ready = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (states[offset + k] == ReadState::ready) {
+            for (std::size_t op = 0; op < kernel.operands; ++op) {
+                scratch.packedColumn(op)[ready] = columns[op][offset + k];
+            }
+            scratch.places[ready++] = k;
+        }
+    }
+    const bool packed = ready != count;
+    for (std::size_t op = 0; op < kernel.operands; ++op) {
+        in[op] = packed ? scratch.packedColumn(op) : columns[op] + offset;
+    }
+    for (std::size_t r = 0; r < kernel.results; ++r) {
+        out[r] = packed ? scratch.packedResult(r) : shared.results[r] + first;
+    }
+    const CallElements call{in, out, ready, first, packed ? scratch.places.data() : nullptr};
+    const auto [computed, ended] =
+        ready > 0 ? computeInArrays(shared, part, batch, call) : std::pair{std::size_t{0}, false};
+    if (!packed) {
+        return !ended;
+    }
+    // The elements before the end of the call: the missing ones among them counted, the
+    // computed ones' results put in their places.
+    const std::size_t reached = ended ? scratch.places[computed - 1] : count;
+    for (std::size_t k = 0; k < reached; ++k) {
+        if (states[offset + k] != ReadState::ready) {
+            ++part.missingCount;
+            for (std::size_t r = 0; r < kernel.results; ++r) {
+                shared.results[r][first + k] = std::nan("");
+            }
+        }
+    }
+    for (std::size_t k = 0; k < computed - (ended ? 1 : 0); ++k) {
+        for (std::size_t r = 0; r < kernel.results; ++r) {
+            shared.results[r][call.element(k)] = out[r][k];
+        }
+    }
+    return !ended;
+}
+
+// Elements [first, first + count) whose operands are in `columns` and whose states say how
+// they came out: array calls between the elements that fault before the tool, which `faulted`
+// computes alone. False where a fault ends the call.
+template <class Faulted>
+bool computeStated(Shared& shared, PartRecord& part, const Batch& batch,
+                   const double* const* columns, const ReadState* states, std::size_t first,
+                   std::size_t count, ArrayScratch& scratch, Faulted faulted) {
+    return splitAtUnready(
+        count, [&](std::size_t k) { return states[k] != ReadState::faulted; },
+        [&](std::size_t k, std::size_t length) {
+            return computeWithoutMissing(shared, part, batch, columns, states, k, first + k, length,
+                                         scratch);
+        },
+        faulted);
+}
+
+// Elements [first, first + count) of one run of numpy's iterator, all of them numbers. False
+// where a fault ends the call.
+bool computeNumberRun(Shared& shared, PartRecord& part, const Batch& batch,
+                      const ElementPositions& position, std::size_t first, std::size_t count,
+                      ArrayScratch& scratch) {
+    const std::size_t operands = shared.kernel.operands;
+    const bool nanIsMissing = shared.options.nanOperands == NanOperands::missing;
+    const double* columns[maxOperands];
+    for (std::size_t op = 0; op < operands; ++op) {
+        columns[op] = columnAt(position.at(op), position.step(op), count, scratch.column(op));
+    }
+    // An operand that is missing or infinite, in the operands' order, as usableNumber has it.
+    ReadState* states = scratch.states.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        states[k] = ReadState::ready;
+        if (!arrayReady(columns, operands, k, nanIsMissing)) {
+            for (std::size_t op = 0; op < operands && states[k] == ReadState::ready; ++op) {
+                const double value = columns[op][k];
+                if (std::isinf(value)) {
+                    states[k] = ReadState::faulted;
+                } else if (std::isnan(value) && nanIsMissing) {
+                    states[k] = ReadState::missing;
+                }
+            }
+        }
+    }
+    return computeStated(shared, part, batch, columns, states, first, count, scratch,
+                         [&](std::size_t k) {
+                             return computeAlone(shared, part, batch, first + k, [&](double* in) {
+                                 for (std::size_t op = 0; op < operands; ++op) {
+                                     in[op] = columns[op][k];
+                                     if (!usableNumber(in[op], nanIsMissing)) {
+                                         return false;
+                                     }
+                                 }
+                                 return true;
+                             });
+                         });
+}
+
+// Elements [first, first + count) read one after the other (texts among the operands), then
+// array calls between the elements whose reading faulted, whose fault is the one reading gave.
+// False where a fault ends the call.
+bool computeRead(Shared& shared, PartRecord& part, const Batch& batch, ElementPositions& position,
+                 std::size_t first, std::size_t count, ArrayScratch& scratch) {
+    const std::size_t operands = shared.kernel.operands;
+    double* columns[maxOperands];
+    for (std::size_t op = 0; op < operands; ++op) {
+        columns[op] = scratch.column(op);
+    }
+    std::vector<ReadState>& states = scratch.states;
+    std::vector<std::exception_ptr>& faults = scratch.faults;
+    faults.clear();
+    for (std::size_t k = 0; k < count; ++k, position.advance()) {
+        part.current = first + k;
+        double in[maxOperands];
+        try {
+            states[k] = readOperands(shared, batch, position, scratch.text, in)
+                            ? ReadState::ready
+                            : ReadState::missing;
+        } catch (const Exception&) {
+            states[k] = ReadState::faulted;
+            faults.push_back(std::current_exception());
+        }
+        for (std::size_t op = 0; op < operands; ++op) {
+            columns[op][k] = states[k] == ReadState::ready ? in[op] : 0;
+        }
+    }
+    std::size_t nextFault = 0;
+    return computeStated(shared, part, batch, columns, states.data(), first, count, scratch,
+                         [&](std::size_t k) {
+                             return computeAlone(shared, part, batch, first + k, [&](double*) {
+                                 std::rethrow_exception(faults[nextFault++]);
+                                 return false;
+                             });
+                         });
+}
+
+// Elements begin to end of the part, as long as no fault before them ends the call: in array
+// calls where the kernel has them, else element by element.
+void computeElements(Shared& shared, PartRecord& part, const Batch& batch,
+                     ElementPositions& position, std::size_t begin, std::size_t end,
+                     ArrayScratch& scratch) {
+    const Kernel& kernel = shared.kernel;
+    if (!shared.options.arrayCalls || kernel.computeArrays == nullptr) {
+        for (std::size_t i = begin; i < end; ++i, position.advance()) {
+            if (!computeAlone(shared, part, batch, i, [&](double* in) {
+                    return readOperands(shared, batch, position, scratch.text, in);
+                })) {
+                return;
+            }
+        }
+        return;
+    }
+    const bool numbers =
+        std::all_of(shared.operands.begin(), shared.operands.end(),
+                    [](const Operand& operand) { return operand.kind == Operand::Kind::numbers; });
+    for (std::size_t i = begin; i < end;) {
+        std::size_t count = std::min(end - i, scratch.capacity);
+        bool goesOn;
+        if (numbers) {
+            count = std::min(count, position.runLeft());
+            if (count == 0) {
+                throw std::logic_error("numpy's iterator ended before its range");
+            }
+            goesOn = computeNumberRun(shared, part, batch, position, i, count, scratch);
+            position.advanceBy(count);
+        } else {
+            goesOn = computeRead(shared, part, batch, position, i, count, scratch);
+        }
+        if (!goesOn) {
+            return;
+        }
+        i += count;
     }
 }
 
@@ -170,6 +491,7 @@ void computePart(Shared& shared, PartRecord& part, ElementPositions& position,
     const ScopedDomainErrorCallback reports(
         [&part](const std::string& text) { part.domainError(text); });
     const Batch batch;
+    ArrayScratch scratch(part.end - part.begin);
     const std::size_t end = part.end;
     position.seek(part.begin, end);
     for (std::size_t chunk = part.begin; chunk < end; chunk += elementsPerChunk) {
@@ -182,7 +504,7 @@ void computePart(Shared& shared, PartRecord& part, ElementPositions& position,
             return;
         }
         computeElements(shared, part, batch, position, chunk,
-                        std::min(end, chunk + elementsPerChunk));
+                        std::min(end, chunk + elementsPerChunk), scratch);
         if (part.end != end) {
             return;  // stopped at a fault
         }

@@ -40,6 +40,9 @@ struct LoopOptions {
     // (varnosk-calc's degrees, minutes and seconds); none: the entry rule alone.
     std::optional<double> (*otherForms)(std::string_view text, char decimalSeparator,
                                         OperandKind kind, std::string_view operandName) = nullptr;
+    // Hand runs of elements to the library's array calls; false: every element alone, as a
+    // reference for them.
+    bool arrayCalls = true;
     // Keep each element's domain errors (as faults of class "DomainError"), not only counts.
     bool recordDomainRows = false;
     // Asked on the calling thread between chunks, and while it waits for the other threads:

@@ -21,6 +21,28 @@ class ElementPositions {
     virtual void seek(std::size_t begin, std::size_t end) = 0;
     // The first byte of operand `op`'s element.
     const char* at(std::size_t op) const { return current_[op]; }
+    // The elements left in the run of the current one, itself included, and operand `op`'s step
+    // within it in bytes.
+    std::size_t runLeft() const { return static_cast<std::size_t>(left_); }
+    std::ptrdiff_t step(std::size_t op) const { return steps_[op]; }
+    // `count` elements on, no more than runLeft().
+    void advanceBy(std::size_t count) {
+        if (count == 0) {
+            return;
+        }
+        const auto within = static_cast<std::ptrdiff_t>(count);
+        if (within < left_) {
+            left_ -= within;
+            for (std::size_t op = 0; op < operands_; ++op) {
+                current_[op] += within * steps_[op];
+            }
+        } else {
+            left_ = 0;
+            if (next_(iterator_) != 0) {
+                startRun();
+            }
+        }
+    }
     void advance() {
         if (--left_ > 0) {
             for (std::size_t op = 0; op < operands_; ++op) {

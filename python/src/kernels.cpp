@@ -1,6 +1,7 @@
 #include "kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace varnosk::python {
@@ -20,6 +21,16 @@ void triangle(const Batch& batch, const double* in, double* out) {
     out[2] = result.angle_C;
 }
 
+void gpsArrays(const Batch& batch, const double* const* in, std::size_t count, double* const* out,
+               const Batch::ElementFaultHandler& onFault) {
+    batch.gps(in[0], in[1], in[2], in[3], count, out[0], out[1], onFault);
+}
+
+void triangleArrays(const Batch& batch, const double* const* in, std::size_t count,
+                    double* const* out, const Batch::ElementFaultHandler& onFault) {
+    batch.triangle(in[0], in[1], in[2], count, out[0], out[1], out[2], onFault);
+}
+
 // Reading is all: a text was read and stored on its way in, a number is already stored.
 void read(const Batch&, const double* in, double* out) {
     out[0] = in[0];
@@ -29,10 +40,11 @@ void read(const Batch&, const double* in, double* out) {
 
 const Kernel* kernelNamed(std::string_view name) {
     static const Kernel gpsKernel{gpsTable().operands.size(), gpsTable().results.size(), gps,
-                                  &gpsTable()};
+                                  gpsArrays, &gpsTable()};
     static const Kernel triangleKernel{triangleTable().operands.size(),
-                                       triangleTable().results.size(), triangle, &triangleTable()};
-    static const Kernel readKernel{1, 1, read, nullptr};
+                                       triangleTable().results.size(), triangle, triangleArrays,
+                                       &triangleTable()};
+    static const Kernel readKernel{1, 1, read, nullptr, nullptr};
     if (name == gpsTable().name) {
         return &gpsKernel;
     }
@@ -63,6 +75,18 @@ void computeOnNumbers(const Kernel& kernel, const Batch& batch, const double* in
         }
     }
     kernel.compute(batch, in, out);
+}
+
+namespace {
+std::atomic<std::size_t> arrayElements{0};
+}  // namespace
+
+std::size_t arrayCallElements() {
+    return arrayElements.load(std::memory_order_relaxed);
+}
+
+void countArrayCallElements(std::size_t count) {
+    arrayElements.fetch_add(count, std::memory_order_relaxed);
 }
 
 }  // namespace varnosk::python

@@ -9,10 +9,18 @@
 
 namespace varnosk::python {
 
+// The elements of an array call: column k of `in` holds operand k of `count` elements, column
+// k of `out` result k; faults go to `onFault` as the library's array calls hand them over.
+using ArrayCompute = void (*)(const Batch& batch, const double* const* in, std::size_t count,
+                              double* const* out, const Batch::ElementFaultHandler& onFault);
+
 struct Kernel {
     std::size_t operands;
     std::size_t results;
     void (*compute)(const Batch& batch, const double* in, double* out);
+    // The same over columns of elements, through the library's array calls; nullptr for
+    // reading alone.
+    ArrayCompute computeArrays;
     // The tool's operands and results; nullptr for reading alone.
     const ToolTable* table;
 };
@@ -33,5 +41,10 @@ bool usableNumber(double value, bool nanIsMissing);
 // result where an operand is missing (NaN), the computation's results otherwise. An infinite
 // operand and the computation's faults throw.
 void computeOnNumbers(const Kernel& kernel, const Batch& batch, const double* in, double* out);
+
+// How often the module has handed elements to the library's array calls, ever: for the tests,
+// which show with it that a call took that path.
+std::size_t arrayCallElements();
+void countArrayCallElements(std::size_t count);
 
 }  // namespace varnosk::python

@@ -86,7 +86,7 @@ Operand operandOf(const py::handle& argument, std::vector<py::array>& walked) {
 py::tuple compute(const std::string& kernelName, const py::list& arguments,
                   const std::vector<std::ptrdiff_t>& shape, FaultPolicy policy,
                   NanOperands nanOperands, unsigned threads, const std::string& decimalSeparator,
-                  bool domainRows) {
+                  bool domainRows, bool arrayCalls) {
     const Kernel* kernel = kernelNamed(kernelName);
     if (kernel == nullptr || arguments.size() != kernel->operands || decimalSeparator.size() != 1) {
         throw std::invalid_argument("compute: wrong kernel, operand count or separator");
@@ -115,6 +115,7 @@ py::tuple compute(const std::string& kernelName, const py::list& arguments,
     options.policy = policy;
     options.nanOperands = nanOperands;
     options.recordDomainRows = domainRows;
+    options.arrayCalls = arrayCalls;
     options.decimalSeparator = decimalSeparator[0];
     options.otherForms = cli::commandOperandReading(decimalSeparator[0]).otherForms;
     // Python runs its signal handlers on the main thread only; elsewhere this only asks.
@@ -237,7 +238,11 @@ PYBIND11_MODULE(_varnosk, module) {
     module.attr("TEXT_WIDTH") = displayWidth;
     module.def("compute", &compute, py::arg("kernel"), py::arg("operands"), py::arg("shape"),
                py::arg("policy"), py::arg("nan_operands"), py::arg("threads"), py::arg("decimal"),
-               py::arg("domain_rows") = false, "Computes every element; gives (results, report).");
+               py::arg("domain_rows") = false, py::arg("array_calls") = true,
+               "Computes every element; gives (results, report). array_calls=False: every "
+               "element alone, as the tests' reference.");
+    module.def("array_call_elements", &arrayCallElements,
+               "How many elements the module has handed to the library's array calls so far.");
     module.def("object_column", &objectColumn, py::arg("objects"), py::arg("refused"),
                py::arg("absent"),
                "Takes an object array's texts and numbers out: (column, bad index, what, too "

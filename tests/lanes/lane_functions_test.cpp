@@ -1,7 +1,7 @@
-// Sine and cosine in lanes against the scalar functions, bit for bit, on every instruction set:
-// random arguments in the series' range and beyond it, and the function tests' hard cases (the
-// arguments whose values lie closest to a midpoint) in every lane position, beside NaN,
-// infinite, zero, subnormal and huge lanes.
+// Sine, cosine, arctangent and arcsine in lanes against the scalar functions, bit for bit, on
+// every instruction set: random arguments in the series' ranges and beyond them, and the function
+// tests' hard cases (the arguments whose values lie closest to a midpoint) in every lane
+// position, beside NaN, infinite, zero, subnormal, huge and domain-error lanes.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "functions/hard_cases.h"
@@ -20,6 +21,20 @@
 
 namespace varnosk::lanes {
 namespace {
+
+extended scalarValue(Function function, double x) {
+    switch (function) {
+        case Function::sine:
+            return math::sin(x);
+        case Function::cosine:
+            return math::cos(x);
+        case Function::arctangent:
+            return math::atan(x);
+        case Function::arcsine:
+            break;
+    }
+    return math::asin(x);
+}
 
 struct Tally {
     std::size_t fast = 0;
@@ -43,7 +58,7 @@ Tally check(Function function, const std::vector<double>& arguments) {
             EXPECT_EQ(fast[i], 0);
             continue;
         }
-        const extended expected = function == Function::sine ? math::sin(x) : math::cos(x);
+        const extended expected = scalarValue(function, x);
         const extended got = static_cast<extended>(hi[i]) + static_cast<extended>(lo[i]);
         EXPECT_EQ(bitsOf(got), bitsOf(expected))
             << std::hexfloat << "element " << i << ", x = " << x << ", fast " << int(fast[i]);
@@ -87,7 +102,58 @@ TEST(LaneFunctions, RandomArgumentsGiveTheScalarBits) {
     });
 }
 
+TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
+    std::mt19937_64 random(29);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> wide(-100, 100);
+    std::uniform_real_distribution<double> small(-100, 0);
+    std::uniform_int_distribution<int> nearOne(1, 53);
+    std::vector<double> quotients;
+    std::vector<double> sines;
+    std::vector<double> beyond;
+    for (int i = 0; i < 20000; ++i) {
+        // Every binade of the arctangent's range, and uniform about the reduction's table points.
+        quotients.push_back(i % 2 == 0 ? std::copysign(std::exp2(wide(random)), unit(random))
+                                       : 4 * unit(random));
+        // Uniform, every binade down to 2^-100, and within 2^-k of 1, where 1 - x^2 cancels.
+        const int kind = i % 3;
+        sines.push_back(
+            kind == 0   ? unit(random)
+            : kind == 1 ? std::copysign(std::exp2(small(random)), unit(random))
+                        : std::copysign(1 - std::exp2(-nearOne(random)) * (1 + unit(random)) / 2,
+                                        unit(random)));
+        beyond.push_back(
+            std::copysign(std::exp2(100 + 900 * std::abs(unit(random))), unit(random)));
+    }
+    onEveryTarget([&] {
+        const std::pair<Function, const std::vector<double>*> sets[] = {
+            {Function::arctangent, &quotients}, {Function::arcsine, &sines}};
+        for (const auto& [function, arguments] : sets) {
+            SCOPED_TRACE(function == Function::arctangent ? "arctangent" : "arcsine");
+            const Tally series = check(function, *arguments);
+            EXPECT_EQ(series.undecided, 0u);
+            if (laneTargetHasFusedMultiplyAdd()) {
+                // All but the rare near-midpoint are the series', but for the arcsine of 1.
+                const auto inRange = static_cast<std::size_t>(
+                    std::count_if(arguments->begin(), arguments->end(),
+                                  [](double x) { return std::abs(x) < 1; }));
+                EXPECT_GT(series.fast, inRange - 10);
+            } else {
+                EXPECT_EQ(series.fast, 0u);
+            }
+        }
+        // Beyond 2^100 the arctangent is the scalar function's; beyond 1 the arcsine is a domain
+        // error, left to the scalar path.
+        EXPECT_EQ(check(Function::arctangent, beyond).fast, 0u);
+        const Tally domain = check(Function::arcsine, beyond);
+        EXPECT_EQ(domain.fast, 0u);
+        EXPECT_EQ(domain.undecided, beyond.size());
+    });
+}
+
 TEST(LaneFunctions, HardCasesInEveryLanePositionBesideAwkwardLanes) {
+    // Beside the arcsine's domain errors too (1.6 and 1e300 are beyond 1), which the scalar path
+    // reports: here they are only left to it.
     const double awkward[] = {std::numeric_limits<double>::quiet_NaN(),
                               std::numeric_limits<double>::infinity(),
                               0.0,
@@ -96,8 +162,13 @@ TEST(LaneFunctions, HardCasesInEveryLanePositionBesideAwkwardLanes) {
                               1e300,
                               0x1p-101,
                               1.6000000000000003};
-    for (const Function function : {Function::sine, Function::cosine}) {
-        const std::string_view name = function == Function::sine ? "sin" : "cos";
+    const std::pair<Function, std::string_view> functions[] = {{Function::sine, "sin"},
+                                                               {Function::cosine, "cos"},
+                                                               {Function::arctangent, "atan"},
+                                                               {Function::arcsine, "asin"}};
+    for (const auto& entry : functions) {
+        const Function function = entry.first;
+        const std::string_view name = entry.second;
         std::vector<double> arguments;
         std::size_t hard = 0;
         for (const auto& c : functions_test::hardCases) {

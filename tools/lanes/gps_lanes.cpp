@@ -7,6 +7,7 @@
 
 #include "numeric/constants.h"
 #include "numeric/lanes/columns-inl.h"
+#include "numeric/lanes/lane_arctangent-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
 #include "numeric/lanes/lane_sine_cosine-inl.h"
 #include "numeric/lanes/scalar_functions-inl.h"
@@ -64,7 +65,7 @@ struct GpsLanes {
         const X wideA = wide(a, undecided);
         const V h = store(add(d, pbb, multiply(d, wideA, wideA, undecided), undecided));
         const V s = store(squareRoot(d, wide(h, undecided), undecided));
-        const X arcsine = elementwise(d, ScalarFunction::arcsine, s, undecided);
+        const X arcsine = lanes::HWY_NAMESPACE::arcsine(d, s, undecided);
         return store(multiply(d, arcsine, twiceEarthRadius, undecided));
     }
 
@@ -85,7 +86,7 @@ struct GpsLanes {
         const X scaledLongitudeDifference =
             multiply(d, cosMeanLatitude, longitudeDifference, undecided);
         const V q = store(divide(d, scaledLongitudeDifference, latitudeDifference, undecided));
-        const X arctangent = elementwise(d, ScalarFunction::arctangent, q, undecided);
+        const X arctangent = lanes::HWY_NAMESPACE::arctangent(d, q, undecided);
         V theta = store(multiply(d, multiply(d, arctangent, oneEighty, undecided),
                                  oneOverPiOfDistance, undecided));
 

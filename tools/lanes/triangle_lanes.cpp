@@ -7,6 +7,7 @@
 
 #include "numeric/constants.h"
 #include "numeric/lanes/columns-inl.h"
+#include "numeric/lanes/lane_arctangent-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
 #include "numeric/lanes/lane_sine_cosine-inl.h"
 #include "numeric/lanes/scalar_functions-inl.h"
@@ -36,7 +37,7 @@ struct TriangleLanes {
     X wide(V x, M& undecided) const { return fromDouble(d, x, undecided); }
 
     V angleFromSine(V sine, M& undecided) const {
-        const X arcsine = elementwise(d, ScalarFunction::arcsine, sine, undecided);
+        const X arcsine = lanes::HWY_NAMESPACE::arcsine(d, sine, undecided);
         return store(multiply(d, multiply(d, arcsine, oneEighty, undecided), oneOverPiOfConversion,
                               undecided));
     }
