@@ -40,19 +40,45 @@ bool lanesPay() {
 #endif
 }
 
-// Computes element `index` with `scalar`, or hands its fault to the handler (none: the fault
-// ends the call). True when the element's results are to be NaN.
-template <class Scalar>
-bool faulted(std::size_t index, const Batch::ElementFaultHandler& onFault, Scalar scalar) {
-    try {
-        scalar();
-        return false;
-    } catch (const Exception& fault) {
-        if (!onFault) {
-            throw;
+// The block loop of every array call. `inLanes(start, length, block, undecided)` fills a block's
+// results where the lanes decide them and marks the others; `element(at, results)` computes
+// element `at` alone into its `Results` values and throws its fault. A fault the handler returns
+// from gives NaN results; one it throws (or any, without a handler) ends the call, every later
+// element untouched.
+template <std::size_t Results, class InLanes, class Element>
+void computeInBlocks(std::size_t count, const Batch::ElementFaultHandler& onFault,
+                     double* const (&out)[Results], InLanes inLanes, Element element) {
+    double block[Results][blockLength];
+    std::uint8_t undecided[blockLength];
+    const bool lanes = lanesPay();
+    for (std::size_t start = 0; start < count; start += blockLength) {
+        const std::size_t length = std::min(blockLength, count - start);
+        if (lanes) {
+            inLanes(start, length, block, undecided);
+        } else {
+            std::fill(undecided, undecided + length, 1);
         }
-        onFault(index, fault);
-        return true;
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::size_t at = start + i;
+            if (undecided[i] != 0) {
+                double results[Results];
+                try {
+                    element(at, results);
+                } catch (const Exception& fault) {
+                    if (!onFault) {
+                        throw;
+                    }
+                    onFault(at, fault);
+                    std::fill(results, results + Results, std::nan(""));
+                }
+                for (std::size_t r = 0; r < Results; ++r) {
+                    block[r][i] = results[r];
+                }
+            }
+            for (std::size_t r = 0; r < Results; ++r) {
+                out[r][at] = block[r][i];
+            }
+        }
     }
 }
 
@@ -61,66 +87,44 @@ bool faulted(std::size_t index, const Batch::ElementFaultHandler& onFault, Scala
 void Batch::gps(const double* lat1, const double* lon1, const double* lat2, const double* lon2,
                 std::size_t count, double* distance_m, double* bearing_deg,
                 const ElementFaultHandler& onFault) const {
-    double distance[blockLength];
-    double bearing[blockLength];
-    std::uint8_t undecided[blockLength];
-    [[maybe_unused]] const bool inLanes = lanesPay();
-    for (std::size_t start = 0; start < count; start += blockLength) {
-        const std::size_t length = std::min(blockLength, count - start);
-        std::fill(undecided, undecided + length, 1);
+    double* const out[2] = {distance_m, bearing_deg};
+    computeInBlocks(
+        count, onFault, out,
+        [&]([[maybe_unused]] std::size_t start, [[maybe_unused]] std::size_t length,
+            [[maybe_unused]] double(&block)[2][blockLength],
+            [[maybe_unused]] std::uint8_t* undecided) {
 #if VARNOSK_ARRAY_LANES
-        if (inLanes) {
             lanes::gpsInLanes({lon1 + start, lat1 + start, lon2 + start, lat2 + start},
-                              {distance, bearing, undecided}, length);
-        }
+                              {block[0], block[1], undecided}, length);
 #endif
-        for (std::size_t i = 0; i < length; ++i) {
-            const std::size_t at = start + i;
-            if (undecided[i] != 0 && faulted(at, onFault, [&] {
-                    const GpsResult result = gps(lat1[at], lon1[at], lat2[at], lon2[at]);
-                    distance[i] = result.distance_m;
-                    bearing[i] = result.bearing_deg;
-                })) {
-                distance[i] = bearing[i] = std::nan("");
-            }
-            distance_m[at] = distance[i];
-            bearing_deg[at] = bearing[i];
-        }
-    }
+        },
+        [&](std::size_t at, double* results) {
+            const GpsResult result = gps(lat1[at], lon1[at], lat2[at], lon2[at]);
+            results[0] = result.distance_m;
+            results[1] = result.bearing_deg;
+        });
 }
 
 void Batch::triangle(const double* a, const double* b, const double* angleA, std::size_t count,
                      double* c, double* angle_B, double* angle_C,
                      const ElementFaultHandler& onFault) const {
-    double side[blockLength];
-    double angleB[blockLength];
-    double angleC[blockLength];
-    std::uint8_t undecided[blockLength];
-    [[maybe_unused]] const bool inLanes = lanesPay();
-    for (std::size_t start = 0; start < count; start += blockLength) {
-        const std::size_t length = std::min(blockLength, count - start);
-        std::fill(undecided, undecided + length, 1);
+    double* const out[3] = {c, angle_B, angle_C};
+    computeInBlocks(
+        count, onFault, out,
+        [&]([[maybe_unused]] std::size_t start, [[maybe_unused]] std::size_t length,
+            [[maybe_unused]] double(&block)[3][blockLength],
+            [[maybe_unused]] std::uint8_t* undecided) {
 #if VARNOSK_ARRAY_LANES
-        if (inLanes) {
             lanes::triangleInLanes({a + start, b + start, angleA + start},
-                                   {side, angleB, angleC, undecided}, length);
-        }
+                                   {block[0], block[1], block[2], undecided}, length);
 #endif
-        for (std::size_t i = 0; i < length; ++i) {
-            const std::size_t at = start + i;
-            if (undecided[i] != 0 && faulted(at, onFault, [&] {
-                    const TriangleResult result = triangle(a[at], b[at], angleA[at]);
-                    side[i] = result.c;
-                    angleB[i] = result.angle_B;
-                    angleC[i] = result.angle_C;
-                })) {
-                side[i] = angleB[i] = angleC[i] = std::nan("");
-            }
-            c[at] = side[i];
-            angle_B[at] = angleB[i];
-            angle_C[at] = angleC[i];
-        }
-    }
+        },
+        [&](std::size_t at, double* results) {
+            const TriangleResult result = triangle(a[at], b[at], angleA[at]);
+            results[0] = result.c;
+            results[1] = result.angle_B;
+            results[2] = result.angle_C;
+        });
 }
 
 }  // namespace varnosk
