@@ -111,17 +111,24 @@ HWY_INLINE Exact<V> arctangentOfPair(D d, Exact<V> t) {
     return select(d, beyondOne, complement, atanV);
 }
 
-// The value of an odd function, computed on |x| where `covers` holds, rounded once, with the
-// scalar function in every other lane that is not undecided.
+// The value of an odd function computed on |x|, with x's sign and the bound 2^-96 of it.
 template <class D, class V = hn::Vec<D>>
-HWY_INLINE LaneExtended<V> roundedOrScalar(D d, ScalarFunction function, V x, Exact<V> value,
-                                           hn::Mask<D> approximationUndecided,
-                                           hn::Mask<D>& undecided, hn::Mask<D>* fast) {
+HWY_INLINE SeriesValue<D> signedSeries(D d, V x, Exact<V> value, hn::Mask<D> covered) {
     const V sign = hn::And(x, hn::SignBit(d));
-    const V bound = hn::Mul(value.hi, hn::Set(d, 0x1p-96));
-    const LaneExtended<V> rounded =
-        roundToExtended(d, hn::Xor(value.hi, sign), hn::Xor(value.lo, sign), hn::Zero(d), bound,
-                        approximationUndecided);
+    return {{hn::Xor(value.hi, sign), hn::Xor(value.lo, sign)},
+            hn::Mul(value.hi, hn::Set(d, 0x1p-96)),
+            covered};
+}
+
+// The series' value rounded once where it decides, the scalar function in every other lane
+// that is not undecided.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE LaneExtended<V> roundedOrScalar(D d, ScalarFunction function, V x,
+                                           const SeriesValue<D>& series, hn::Mask<D>& undecided,
+                                           hn::Mask<D>* fast) {
+    hn::Mask<D> approximationUndecided = hn::Not(series.covered);
+    const LaneExtended<V> rounded = roundToExtended(
+        d, series.value.hi, series.value.lo, hn::Zero(d), series.bound, approximationUndecided);
     if (fast != nullptr) {
         *fast = hn::AndNot(approximationUndecided, hn::Not(undecided));
     }
@@ -130,26 +137,46 @@ HWY_INLINE LaneExtended<V> roundedOrScalar(D d, ScalarFunction function, V x, Ex
 
 }  // namespace arctangent_detail
 
+// atan x by the series, in the lanes whose argument it covers. FMA targets only.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE SeriesValue<D> arctangentSeries(D d, V x) {
+    using namespace arctangent_detail;
+    const V magnitude = hn::Abs(x);
+    const hn::Mask<D> covered =
+        hn::And(hn::Ge(magnitude, hn::Set(d, 0x1p-100)), hn::Le(magnitude, hn::Set(d, 0x1p100)));
+    // Outside the range, compute on 0.5 instead, which stays in range and is not used.
+    const V t = hn::IfThenElse(covered, magnitude, hn::Set(d, 0.5));
+    return signedSeries(d, x, arctangentOfPair(d, Exact<V>{t, hn::Zero(d)}), covered);
+}
+
+// asin x by the series, in the lanes whose argument it covers (|x| < 1). FMA targets only.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE SeriesValue<D> arcsineSeries(D d, V x) {
+    using namespace arctangent_detail;
+    const V magnitude = hn::Abs(x);
+    const hn::Mask<D> covered =
+        hn::And(hn::Ge(magnitude, hn::Set(d, 0x1p-100)), hn::Lt(magnitude, hn::Set(d, 1.0)));
+    const V s = hn::IfThenElse(covered, magnitude, hn::Set(d, 0.5));
+    const Exact<V> square = twoProduct(d, s, s);
+    const Exact<V> rest = addDD(Exact<V>{hn::Set(d, 1.0), hn::Zero(d)},
+                                Exact<V>{hn::Neg(square.hi), hn::Neg(square.lo)});
+    const Exact<V> t = divideDD(d, Exact<V>{s, hn::Zero(d)}, squareRootDD(d, rest));
+    return signedSeries(d, x, arctangentOfPair(d, t), covered);
+}
+
 // atan x as the scalar function gives it. `fast`, where given, marks the lanes the series
 // decided.
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> arctangent(D d, V x, hn::Mask<D>& undecided,
                                         hn::Mask<D>* fast = nullptr) {
-    using namespace arctangent_detail;
 #if !HWY_NATIVE_FMA
     if (fast != nullptr) {
         *fast = hn::FirstN(d, 0);
     }
     return elementwise(d, ScalarFunction::arctangent, x, undecided);
 #else
-    const V magnitude = hn::Abs(x);
-    const hn::Mask<D> approximationUndecided = hn::Not(
-        hn::And(hn::Ge(magnitude, hn::Set(d, 0x1p-100)), hn::Le(magnitude, hn::Set(d, 0x1p100))));
-    // Outside the range, compute on 0.5 instead, which stays in range and is not used.
-    const V t = hn::IfThenElse(approximationUndecided, hn::Set(d, 0.5), magnitude);
-    const Exact<V> value = arctangentOfPair(d, Exact<V>{t, hn::Zero(d)});
-    return roundedOrScalar(d, ScalarFunction::arctangent, x, value, approximationUndecided,
-                           undecided, fast);
+    return arctangent_detail::roundedOrScalar(d, ScalarFunction::arctangent, x,
+                                              arctangentSeries(d, x), undecided, fast);
 #endif
 }
 
@@ -157,24 +184,14 @@ HWY_NOINLINE LaneExtended<V> arctangent(D d, V x, hn::Mask<D>& undecided,
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> arcsine(D d, V x, hn::Mask<D>& undecided,
                                      hn::Mask<D>* fast = nullptr) {
-    using namespace arctangent_detail;
 #if !HWY_NATIVE_FMA
     if (fast != nullptr) {
         *fast = hn::FirstN(d, 0);
     }
     return elementwise(d, ScalarFunction::arcsine, x, undecided);
 #else
-    const V magnitude = hn::Abs(x);
-    const hn::Mask<D> approximationUndecided = hn::Not(
-        hn::And(hn::Ge(magnitude, hn::Set(d, 0x1p-100)), hn::Lt(magnitude, hn::Set(d, 1.0))));
-    const V s = hn::IfThenElse(approximationUndecided, hn::Set(d, 0.5), magnitude);
-    const Exact<V> square = twoProduct(d, s, s);
-    const Exact<V> rest = addDD(Exact<V>{hn::Set(d, 1.0), hn::Zero(d)},
-                                Exact<V>{hn::Neg(square.hi), hn::Neg(square.lo)});
-    const Exact<V> t = divideDD(d, Exact<V>{s, hn::Zero(d)}, squareRootDD(d, rest));
-    const Exact<V> value = arctangentOfPair(d, t);
-    return roundedOrScalar(d, ScalarFunction::arcsine, x, value, approximationUndecided, undecided,
-                           fast);
+    return arctangent_detail::roundedOrScalar(d, ScalarFunction::arcsine, x, arcsineSeries(d, x),
+                                              undecided, fast);
 #endif
 }
 

@@ -36,6 +36,15 @@ HWY_BEFORE_NAMESPACE();
 namespace varnosk::lanes::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// A function's value as its series gives it: |f(x) - value| <= bound in the lanes `covered`,
+// bound computed so that it is an upper bound; what the other lanes hold is meaningless.
+template <class D>
+struct SeriesValue {
+    Exact<hn::Vec<D>> value;
+    hn::Vec<D> bound;
+    hn::Mask<D> covered;
+};
+
 // A series' coefficient as the double-double nearest it (within u^2, relative).
 struct Coefficient {
     double hi;

@@ -106,26 +106,15 @@ inline constexpr Coefficient cosineCoefficients[] = {
 
 }  // namespace sine_cosine_detail
 
-// sin x or cos x as the scalar function gives it. `fast`, where given, marks the lanes the
-// series decided.
+// sin x or cos x by the series, in the lanes whose argument it covers. FMA targets only.
 template <class D, class V = hn::Vec<D>>
-HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& undecided,
-                                          hn::Mask<D>* fast = nullptr) {
+HWY_INLINE SeriesValue<D> sineOrCosineSeries(D d, bool cosine, V x) {
     using namespace sine_cosine_detail;
-#if !HWY_NATIVE_FMA
-    // Without a fused multiply-add, Dekker's products make the series dearer than the scalar
-    // function itself.
-    (void)cosine;
-    if (fast != nullptr) {
-        *fast = hn::FirstN(d, 0);
-    }
-    return elementwise(d, cosine ? ScalarFunction::cosine : ScalarFunction::sine, x, undecided);
-#else
     const V magnitude = hn::Abs(x);
-    hn::Mask<D> approximationUndecided = hn::Not(
-        hn::And(hn::Ge(magnitude, hn::Set(d, 0x1p-100)), hn::Le(magnitude, hn::Set(d, 1.6))));
+    const hn::Mask<D> covered =
+        hn::And(hn::Ge(magnitude, hn::Set(d, 0x1p-100)), hn::Le(magnitude, hn::Set(d, 1.6)));
     // Outside the range, compute on 0.5 instead, which stays in range and is not used.
-    const V argument = hn::IfThenElse(approximationUndecided, hn::Set(d, 0.5), x);
+    const V argument = hn::IfThenElse(covered, x, hn::Set(d, 0.5));
     const Exact<V> z = twoProduct(d, argument, argument);
     // No default-constructed pairs: GCC compiles their constructors outside the target's options.
     const Exact<V> value =
@@ -136,8 +125,27 @@ HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& un
                     multiplyDD(d, Exact<V>{argument, hn::Zero(d)},
                                multiplyDD(d, z, horner<sineInDoubleFrom>(d, sineCoefficients, z))));
     const V bound = cosine ? hn::Set(d, 0x1p-96) : hn::Mul(hn::Abs(argument), hn::Set(d, 0x1p-96));
-    const LaneExtended<V> rounded =
-        roundToExtended(d, value.hi, value.lo, hn::Zero(d), bound, approximationUndecided);
+    return {value, bound, covered};
+}
+
+// sin x or cos x as the scalar function gives it. `fast`, where given, marks the lanes the
+// series decided.
+template <class D, class V = hn::Vec<D>>
+HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& undecided,
+                                          hn::Mask<D>* fast = nullptr) {
+#if !HWY_NATIVE_FMA
+    // Without a fused multiply-add, Dekker's products make the series dearer than the scalar
+    // function itself.
+    (void)cosine;
+    if (fast != nullptr) {
+        *fast = hn::FirstN(d, 0);
+    }
+    return elementwise(d, cosine ? ScalarFunction::cosine : ScalarFunction::sine, x, undecided);
+#else
+    const SeriesValue<D> series = sineOrCosineSeries(d, cosine, x);
+    hn::Mask<D> approximationUndecided = hn::Not(series.covered);
+    const LaneExtended<V> rounded = roundToExtended(
+        d, series.value.hi, series.value.lo, hn::Zero(d), series.bound, approximationUndecided);
     if (fast != nullptr) {
         *fast = hn::AndNot(approximationUndecided, hn::Not(undecided));
     }
