@@ -112,7 +112,9 @@ TEST(GpsLanes, RandomPointsGiveTheScalarBitsAndAlmostAllStayInTheLanes) {
     }
     onEveryTarget([&] {
         const Tally tally = check(legs);
-        EXPECT_LT(tally.undecided, legs.size() / 1000);
+        // A stored double is left to the scalar path where its enclosure comes within a few
+        // 2^-64 of a midpoint between doubles: about one store in 500, a dozen stores an element.
+        EXPECT_LT(tally.undecided, legs.size() / 40);
     });
 }
 
