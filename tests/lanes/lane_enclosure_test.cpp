@@ -38,7 +38,7 @@ struct Enclosures {
     }
 };
 
-Software magnitude(Software x) {
+Software magnitudeOf(Software x) {
     return x.signBit() ? -x : x;
 }
 
@@ -46,7 +46,7 @@ Software magnitude(Software x) {
 // subtraction of lo rounds to 64 bits, far below any bound checked here; the sign of the last
 // difference is the sign of the exact one.
 bool encloses(Software z, double hi, double lo, double bound) {
-    const Software rest = magnitude((z - Software(hi)) - Software(lo));
+    const Software rest = magnitudeOf((z - Software(hi)) - Software(lo));
     return !(Software(bound) < rest);
 }
 
