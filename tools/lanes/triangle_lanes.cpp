@@ -19,12 +19,15 @@ namespace varnosk::lanes::HWY_NAMESPACE {
 namespace {
 
 // Each step below is the step of the same name in tools/triangle.cpp, with the same operations
-// in the same order; the obtuse-angle rule selects between all three readings. Most steps carry
-// enclosures of their extended values (lane_enclosure-inl.h). The two differences that may
-// cancel, m = (a^2 + b^2) - q and s - a, s - b, s - c, would magnify an enclosure's bound by the
-// cancellation, so the extended values they take (k, q, a^2 + b^2 and s) are rounded exactly to
-// 64 bits as the scalar arithmetic rounds them (LaneExtended, lane_extended-inl.h), and from an
-// exact s the differences carry a bound of about 2^-64 of themselves.
+// in the same order; the obtuse-angle rule selects between all three readings. The steps carry
+// enclosures of their extended values (lane_enclosure-inl.h), but for the half-perimeter s: the
+// differences s - a, s - b and s - c may cancel almost all of it, which would magnify a bound
+// on s as much, so s is rounded exactly to 64 bits as the scalar arithmetic rounds it
+// (LaneExtended, lane_extended-inl.h), and the differences from it carry a bound of about 2^-64
+// of themselves. The law of cosines' difference m = (a^2 + b^2) - q cancels too where a narrow
+// angle lies between near-equal sides; rounding its terms exactly as well costs more than the
+// few such elements that the scalar path then computes (bench/array_path: 123 ns an element with
+// 2.8% of them left to the scalar path, against 141 ns and 1.7%).
 template <class D>
 struct TriangleLanes {
     using V = hn::Vec<D>;
@@ -39,7 +42,6 @@ struct TriangleLanes {
     X oneSeventyNine = enclosedConstant(d, 179);
     X oneEighty = enclosedConstant(d, 180);
     Exact64 exactHalf = constant(d, 0.5);
-    Exact64 exactTwo = constant(d, 2);
 
     X wide(V x, M& undecided) const { return enclosedDouble(d, x, undecided); }
     V stored(X x, M& undecided) const { return store(d, x, undecided); }
@@ -71,14 +73,14 @@ struct TriangleLanes {
         const V theta = stored(
             times(times(wide(angleA, undecided), piOfConversion, undecided), oneOver180, undecided),
             undecided);
-        const Exact64 k = sineOrCosine(d, true, theta, undecided);
-        const Exact64 q =
-            multiply(d, multiply(d, multiply(d, k, exactTwo, undecided), exactA, undecided), exactB,
-                     undecided);
-        const V m = store(subtract(d,
-                                   add(d, multiply(d, exactA, exactA, undecided),
-                                       multiply(d, exactB, exactB, undecided), undecided),
-                                   q, undecided));
+        const X k = enclosedFunction(
+            d, ScalarFunction::cosine, theta, [&] { return sineOrCosineSeries(d, true, theta); },
+            undecided);
+        const X q = times(times(scale(d, k, 2, undecided), wideA, undecided), wideB, undecided);
+        const V m = stored(
+            minus(add(d, times(wideA, wideA, undecided), times(wideB, wideB, undecided), undecided),
+                  q, undecided),
+            undecided);
         const V c = stored(squareRoot(d, wide(m, undecided), undecided), undecided);
         const X wideC = wide(c, undecided);
 
