@@ -102,9 +102,9 @@ void enclosureColumns(Operation operation, EnclosureColumns x, EnclosureColumns 
                       [&](const V* in, V* out, hn::Mask<decltype(d)>& flagged) {
                           const Enclosure<V> first{in[0], in[1], in[2]};
                           const Enclosure<V> second{in[3], in[4], in[5]};
-                          flagged = hn::Not(covered(d, first.hi));
+                          flagged = hn::Not(coveredOrZero(d, first.hi));
                           if (operation != Operation::squareRoot) {
-                              flagged = hn::Or(flagged, hn::Not(covered(d, second.hi)));
+                              flagged = hn::Or(flagged, hn::Not(coveredOrZero(d, second.hi)));
                           }
                           const Enclosure<V> result =
                               enclosed(d, operation, first, second, flagged);

@@ -9,7 +9,11 @@
 //
 // u = 2^-53. The pair (hi, lo) is normalized, hi = RN(hi + lo) and |lo| <= u |hi|; every lane
 // whose hi leaves [2^-400, 2^400] in magnitude is flagged, as in lane_extended-inl.h, which
-// keeps every error-free transformation exact (exact_transforms-inl.h). A bound is 0 (an exact
+// keeps every error-free transformation exact (exact_transforms-inl.h); but for an exact zero
+// (hi and lo the same zero, +0 or -0, so that hi + lo keeps its sign; bound 0), which the
+// operations below take and give with the signs of IEEE arithmetic, as the x87 and our software
+// type do: a sum of two zeros is -0 only when both are, an exact cancellation is +0, a product or
+// quotient takes the exclusive or of the signs, and the root of -0 is -0. A bound is 0 (an exact
 // value) or at least 2^-64 |hi| >= 2^-464, so every term of the bound arithmetic below is a
 // normal number (products and quotients of bounds and values stay above 2^-900).
 //
@@ -89,11 +93,24 @@ HWY_INLINE hn::Mask<D> exactInExtended(D d, Enclosure<V> x, Enclosure<V> y, Exac
 
 }  // namespace enclosure_detail
 
+// The range a lane computes in, or an exact zero of either sign.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE hn::Mask<D> coveredOrZero(D d, V hi) {
+    return hn::Or(covered(d, hi), hn::Eq(hi, hn::Zero(d)));
+}
+
+// The zero of sign(x) xor sign(y), as a product or a quotient with a zero gives it.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE V zeroOfSigns(D d, V x, V y) {
+    return hn::And(hn::Xor(x, y), hn::SignBit(d));
+}
+
 // A double, exactly.
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE Enclosure<V> enclosedDouble(D d, V x, hn::Mask<D>& undecided) {
-    undecided = hn::Or(undecided, hn::Not(covered(d, x)));
-    return {x, hn::Zero(d), hn::Zero(d)};
+    undecided = hn::Or(undecided, hn::Not(coveredOrZero(d, x)));
+    // lo is the zero of x's sign: a zero's pair is that zero twice.
+    return {x, hn::And(x, hn::SignBit(d)), hn::Zero(d)};
 }
 
 // An extended constant, exactly (its pair; see pairOfExtended).
@@ -121,8 +138,24 @@ HWY_INLINE Enclosure<V> add(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D>& un
     const Exact<V> z = twoSum(s.hi, e);
     const V magnitudes = hn::Add(hn::Abs(x.hi), hn::Abs(y.hi));
     const V carried = hn::MulAdd(magnitudes, hn::Set(d, 0x1p-103), hn::Add(x.bound, y.bound));
-    const Enclosure<V> sum = closed(d, z, carried, 0x1p-64, undecided);
-    return {sum.hi, sum.lo, hn::IfThenZeroElse(exactInExtended(d, x, y, z), sum.bound)};
+    hn::Mask<D> outOfRange = hn::FirstN(d, 0);
+    const Enclosure<V> sum = closed(d, z, carried, 0x1p-64, outOfRange);
+    const auto exact = exactInExtended(d, x, y, z);
+    // With a zero, X + 0 = X exactly, and 0 + 0 is the hardware's signed sum; an exact
+    // cancellation of operands with no bound is +0, as z.hi is (RN(x - x) = +0).
+    const V zero = hn::Zero(d);
+    const auto xZero = hn::Eq(x.hi, zero);
+    const auto yZero = hn::Eq(y.hi, zero);
+    const auto cancelled = hn::And(exact, hn::Eq(z.hi, zero));
+    undecided = hn::Or(undecided, hn::AndNot(hn::Or(hn::Or(xZero, yZero), cancelled), outOfRange));
+    Enclosure<V> result{sum.hi, sum.lo, hn::IfThenZeroElse(exact, sum.bound)};
+    result = {hn::IfThenElse(xZero, y.hi, result.hi), hn::IfThenElse(xZero, y.lo, result.lo),
+              hn::IfThenElse(xZero, y.bound, result.bound)};
+    const auto onlyY = hn::AndNot(xZero, yZero);
+    const auto bothZero = hn::And(xZero, yZero);
+    return {hn::IfThenElse(onlyY, x.hi, hn::IfThenElse(bothZero, s.hi, result.hi)),
+            hn::IfThenElse(onlyY, x.lo, hn::IfThenElse(bothZero, s.hi, result.lo)),
+            hn::IfThenElse(onlyY, x.bound, result.bound)};
 }
 
 template <class V>
@@ -150,8 +183,24 @@ HWY_INLINE Enclosure<V> multiply(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D
     const Exact<V> z = fastTwoSum(p.hi, hn::Add(p.lo, c));
     const V carried =
         hn::MulAdd(hn::Add(hn::Abs(x.hi), x.bound), y.bound, hn::Mul(hn::Abs(y.hi), x.bound));
-    const Enclosure<V> product = closed(d, z, carried, roundingShare, undecided);
-    return {product.hi, product.lo, hn::IfThenZeroElse(exactInExtended(d, x, y, z), product.bound)};
+    hn::Mask<D> outOfRange = hn::FirstN(d, 0);
+    const Enclosure<V> product = closed(d, z, carried, roundingShare, outOfRange);
+    // A zero factor gives the exact zero of the signs, whatever the other's bound, once the
+    // other's sign is certain (its bound below half of it).
+    const V zero = hn::Zero(d);
+    const auto xZero = hn::Eq(x.hi, zero);
+    const auto yZero = hn::Eq(y.hi, zero);
+    const auto zeroFactor = hn::Or(xZero, yZero);
+    const auto signDoubtful =
+        hn::Or(hn::And(xZero, hn::Ge(y.bound, hn::Mul(hn::Abs(y.hi), hn::Set(d, 0.5)))),
+               hn::And(yZero, hn::Ge(x.bound, hn::Mul(hn::Abs(x.hi), hn::Set(d, 0.5)))));
+    undecided =
+        hn::Or(undecided, hn::Or(hn::AndNot(zeroFactor, outOfRange),
+                                 hn::And(signDoubtful, hn::Gt(hn::Add(x.bound, y.bound), zero))));
+    const V signedZero = zeroOfSigns(d, x.hi, y.hi);
+    return {hn::IfThenElse(zeroFactor, signedZero, product.hi),
+            hn::IfThenElse(zeroFactor, signedZero, product.lo),
+            hn::IfThenZeroElse(hn::Or(zeroFactor, exactInExtended(d, x, y, z)), product.bound)};
 }
 
 // X x 2^k for a power of two `factor` (0.5, 2): exact in the scalar arithmetic and here, the
@@ -160,7 +209,7 @@ template <class D, class V = hn::Vec<D>>
 HWY_INLINE Enclosure<V> scale(D d, Enclosure<V> x, double factor, hn::Mask<D>& undecided) {
     const V k = hn::Set(d, factor);
     const Enclosure<V> result{hn::Mul(x.hi, k), hn::Mul(x.lo, k), hn::Mul(x.bound, k)};
-    undecided = hn::Or(undecided, hn::Not(covered(d, result.hi)));
+    undecided = hn::Or(undecided, hn::Not(coveredOrZero(d, result.hi)));
     return result;
 }
 
@@ -177,7 +226,15 @@ HWY_INLINE Enclosure<V> divide(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D>&
     const Exact<V> z = divideDD(d, Exact<V>{x.hi, x.lo}, Exact<V>{y.hi, y.lo});
     const V carried = hn::Div(
         hn::Mul(hn::MulAdd(hn::Abs(z.hi), y.bound, x.bound), hn::Set(d, 1 + 0x1p-18)), divisor);
-    return closed(d, z, carried, roundingShare, undecided);
+    hn::Mask<D> outOfRange = hn::FirstN(d, 0);
+    const Enclosure<V> quotient = closed(d, z, carried, roundingShare, outOfRange);
+    // A zero dividend gives the exact zero of the signs (the divisor's is certain, above).
+    const auto zeroDividend = hn::Eq(x.hi, hn::Zero(d));
+    undecided = hn::Or(undecided, hn::AndNot(zeroDividend, outOfRange));
+    const V signedZero = zeroOfSigns(d, x.hi, y.hi);
+    return {hn::IfThenElse(zeroDividend, signedZero, quotient.hi),
+            hn::IfThenElse(zeroDividend, signedZero, quotient.lo),
+            hn::IfThenZeroElse(zeroDividend, quotient.bound)};
 }
 
 // The square root of X > 0. The root pair as squareRootDD computes it: A below 8.01u^2 |zh|,
@@ -187,10 +244,20 @@ HWY_INLINE Enclosure<V> divide(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D>&
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE Enclosure<V> squareRoot(D d, Enclosure<V> x, hn::Mask<D>& undecided) {
     using namespace enclosure_detail;
-    undecided = hn::Or(undecided, hn::Not(hn::Gt(x.hi, hn::Zero(d))));
+    const V zero = hn::Zero(d);
+    const auto zeroRadicand = hn::Eq(x.hi, zero);
+    undecided = hn::Or(undecided, hn::AndNot(zeroRadicand, hn::Not(hn::Gt(x.hi, zero))));
     undecided = hn::Or(undecided, hn::Gt(x.bound, hn::Mul(x.hi, hn::Set(d, widestOperand))));
-    const Exact<V> z = squareRootDD(d, Exact<V>{x.hi, x.lo});
-    return closed(d, z, hn::Div(x.bound, z.hi), roundingShare, undecided);
+    // The root of an exact zero is that zero, -0 included; the pair computed on 1 instead keeps
+    // the division below away from 0/0.
+    const Exact<V> z =
+        squareRootDD(d, Exact<V>{hn::IfThenElse(zeroRadicand, hn::Set(d, 1.0), x.hi), x.lo});
+    hn::Mask<D> outOfRange = hn::FirstN(d, 0);
+    const Enclosure<V> root = closed(d, z, hn::Div(x.bound, z.hi), roundingShare, outOfRange);
+    undecided = hn::Or(undecided, hn::AndNot(zeroRadicand, outOfRange));
+    return {hn::IfThenElse(zeroRadicand, x.hi, root.hi),
+            hn::IfThenElse(zeroRadicand, x.hi, root.lo),
+            hn::IfThenZeroElse(zeroRadicand, root.bound)};
 }
 
 // Stored as a double: RN(X). An exact enclosure (bound 0) is X = hi + lo with hi = RN(X)
@@ -208,7 +275,7 @@ HWY_INLINE V store(D d, Enclosure<V> x, hn::Mask<D>& undecided) {
                                                   hn::Set(d, 0x1p-53)));
     const V distance = hn::Mul(hn::Add(hn::Abs(x.lo), x.bound), hn::Set(d, 1 + 0x1p-50));
     const auto decided = hn::Or(hn::Eq(x.bound, hn::Zero(d)), hn::Lt(distance, half));
-    undecided = hn::Or(undecided, hn::Not(hn::And(covered(d, x.hi), decided)));
+    undecided = hn::Or(undecided, hn::Not(hn::And(coveredOrZero(d, x.hi), decided)));
     return x.hi;
 }
 

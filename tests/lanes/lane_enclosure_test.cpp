@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -241,8 +242,9 @@ TEST(LaneEnclosures, DoubtfulOperandsAndResultsOutOfRangeAreUndecided) {
         {Operation::squareRoot, -2.0, 0, 1.0, 0},       // a negative radicand
         {Operation::multiply, 0x1p300, 0, 0x1p300, 0},  // beyond the range
         {Operation::divide, 0x1p-300, 0, 0x1p300, 0},   // below it
-        {Operation::subtract, 1.5, 0, 1.5, 0},          // zero
         {Operation::add, 1.5, 0x1p-60, -1.5, 0x1p-60},  // zero, or nearly
+        {Operation::divide, 1.5, 0, 0.0, 0},            // by zero
+        {Operation::multiply, 0.0, 0, 1.5, 1.0},        // a zero of a doubtful sign
     };
     onEveryTarget([&] {
         for (std::size_t position = 0; position < 8; ++position) {
@@ -263,6 +265,52 @@ TEST(LaneEnclosures, DoubtfulOperandsAndResultsOutOfRangeAreUndecided) {
                         << "operation " << static_cast<int>(doubtful.operation) << ", lane " << i
                         << " of the doubtful lane " << position;
                 }
+            }
+        }
+    });
+}
+
+// Exact zeros are computed in the lanes, with the signs the scalar arithmetic gives them, and so
+// is what an exact zero and an enclosure make together; each in every lane position.
+TEST(LaneEnclosures, ExactZerosTakeTheScalarSigns) {
+    struct WithZero {
+        Operation operation;
+        double x, xBound, y, yBound;
+    };
+    const std::vector<WithZero> cases = {
+        {Operation::add, 0.0, 0, 0.0, 0},        {Operation::add, -0.0, 0, -0.0, 0},
+        {Operation::add, 0.0, 0, -0.0, 0},       {Operation::add, -0.0, 0, 0.0, 0},
+        {Operation::add, 1.5, 0x1p-60, -0.0, 0}, {Operation::add, -0.0, 0, -1.5, 0x1p-60},
+        {Operation::subtract, 1.5, 0, 1.5, 0},   {Operation::subtract, -0.0, 0, 0.0, 0},
+        {Operation::subtract, 0.0, 0, 0.0, 0},   {Operation::subtract, -0.0, 0, -0.0, 0},
+        {Operation::multiply, -0.0, 0, 1.5, 0},  {Operation::multiply, 0.0, 0, -1.5, 0x1p-60},
+        {Operation::multiply, -0.0, 0, -0.0, 0}, {Operation::divide, -0.0, 0, 1.5, 0x1p-60},
+        {Operation::divide, 0.0, 0, -1.5, 0},    {Operation::squareRoot, -0.0, 0, 1.0, 0},
+        {Operation::squareRoot, 0.0, 0, 1.0, 0},
+    };
+    onEveryTarget([&] {
+        for (const WithZero& c : cases) {
+            for (std::size_t position = 0; position < 8; ++position) {
+                Enclosures x(8), y(8);
+                for (std::size_t i = 0; i < 8; ++i) {
+                    const bool here = i == position;
+                    x.setExact(i, Software(here ? c.x : 1.25).bits());
+                    y.setExact(i, Software(here ? c.y : 0.75).bits());
+                    x.bound[i] = here ? c.xBound : 0;
+                    y.bound[i] = here ? c.yBound : 0;
+                }
+                const Enclosures z = checkOperation(c.operation, x, y);
+                std::vector<double> stored(8);
+                std::vector<std::uint8_t> undecided(8, 0);
+                storeInLanes(z.columns(), stored.data(), undecided.data(), 8);
+                const double expected = static_cast<double>(z.scalar[position]);
+                EXPECT_EQ(z.undecided[position] | undecided[position], 0)
+                    << "operation " << static_cast<int>(c.operation) << " on " << c.x << ", "
+                    << c.y;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(stored[position]),
+                          std::bit_cast<std::uint64_t>(expected))
+                    << "operation " << static_cast<int>(c.operation) << " on " << c.x << ", " << c.y
+                    << ": " << stored[position] << " against " << expected;
             }
         }
     });

@@ -87,24 +87,31 @@ struct GpsLanes {
         const X wideLat2 = wide(lat2, undecided);
         const V meanLatitude =
             stored(scale(d, add(d, wideLat1, wideLat2, undecided), 0.5, undecided), undecided);
-        // A zero difference (due east or west) is out of the lanes' range: such an element is
-        // the scalar path's, and so theta is never the constant 90 here.
-        const X latitudeDifference = subtract(d, wideLat1, wideLat2, undecided);
-        const V meanLatitudeRadians =
-            stored(times(times(wide(meanLatitude, undecided), piOfConversion, undecided),
-                         oneOver180, undecided),
-                   undecided);
-        const X cosMeanLatitude = cosine(meanLatitudeRadians, undecided);
-        const X longitudeDifference =
-            subtract(d, wide(lon1, undecided), wide(lon2, undecided), undecided);
-        const X scaledLongitudeDifference = times(cosMeanLatitude, longitudeDifference, undecided);
+        // Due east or west the difference is an exact zero and theta the constant 90; the
+        // division's steps count their undecided lanes only elsewhere.
+        const M dueEastOrWest = hn::Eq(lat1, lat2);
+        M divisionUndecided = hn::FirstN(d, 0);
+        const X latitudeDifference = subtract(d, wideLat1, wideLat2, divisionUndecided);
+        const V meanLatitudeRadians = stored(
+            times(times(wide(meanLatitude, divisionUndecided), piOfConversion, divisionUndecided),
+                  oneOver180, divisionUndecided),
+            divisionUndecided);
+        const X cosMeanLatitude = cosine(meanLatitudeRadians, divisionUndecided);
+        const X longitudeDifference = subtract(d, wide(lon1, divisionUndecided),
+                                               wide(lon2, divisionUndecided), divisionUndecided);
+        const X scaledLongitudeDifference =
+            times(cosMeanLatitude, longitudeDifference, divisionUndecided);
         const V q =
-            stored(divide(d, scaledLongitudeDifference, latitudeDifference, undecided), undecided);
+            stored(divide(d, scaledLongitudeDifference, latitudeDifference, divisionUndecided),
+                   divisionUndecided);
         const X arctangent = enclosedFunction(
-            d, ScalarFunction::arctangent, q, [&] { return arctangentSeries(d, q); }, undecided);
-        V theta =
-            stored(times(times(arctangent, oneEighty, undecided), oneOverPiOfDistance, undecided),
-                   undecided);
+            d, ScalarFunction::arctangent, q, [&] { return arctangentSeries(d, q); },
+            divisionUndecided);
+        const V computedTheta = stored(times(times(arctangent, oneEighty, divisionUndecided),
+                                             oneOverPiOfDistance, divisionUndecided),
+                                       divisionUndecided);
+        undecided = hn::Or(undecided, hn::AndNot(dueEastOrWest, divisionUndecided));
+        V theta = hn::IfThenElse(dueEastOrWest, hn::Set(d, 90.0), computedTheta);
 
         // Each turn counts its own undecided lanes only where it is taken.
         const M northOfEnd = hn::Gt(lat1, lat2);
