@@ -221,6 +221,58 @@ TEST(LaneFunctions, SineAndCosineSeriesLieWithinTheirBound) {
     }
 }
 
+// Sharper, where the value is known far beyond 64 bits: a hard case's value lies at its given
+// distance from a midpoint next to the correctly rounded value, on that value's side, so the
+// series' value must lie within its bound of one of the two points so placed.
+TEST(LaneFunctions, SineAndCosineSeriesAtTheHardCasesLieWithinTheirBound) {
+    std::size_t checked = 0;
+    for (const bool cosine : {false, true}) {
+        std::vector<functions_test::HardCase> cases;
+        for (const auto& c : functions_test::hardCases) {
+            const double magnitude = std::abs(c.argument);
+            if (std::string_view(c.function) == (cosine ? "cos" : "sin") && magnitude >= 0x1p-100 &&
+                magnitude <= sineCosineLargest) {
+                cases.push_back(c);
+            }
+        }
+        ASSERT_GT(cases.size(), 10u);
+        const std::size_t n = cases.size();
+        std::vector<double> arguments(n), hi(n), lo(n), bound(n);
+        std::vector<std::uint8_t> covered(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            arguments[i] = cases[i].argument;
+        }
+        onEveryTarget([&] {
+            SCOPED_TRACE(cosine ? "cosine" : "sine");
+            if (!sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(),
+                                           bound.data(), covered.data(), n)) {
+                return;
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(covered[i], 1);
+                const extended rounded = cosine ? math::cos(arguments[i]) : math::sin(arguments[i]);
+                const int binade =
+                    (bitsOf(rounded).signAndExponent & extendedExponentMask) - extendedExponentBias;
+                const double halfUlp = std::ldexp(1.0, binade - 64);
+                // rounded - value, and rounded - the exact value on either side.
+                const double difference =
+                    static_cast<double>(rounded - static_cast<extended>(hi[i])) - lo[i];
+                const double offset = halfUlp * (1 - 2 * cases[i].distanceToMidpoint);
+                const double miss =
+                    std::min(std::abs(difference - offset), std::abs(difference + offset));
+                // The slack is the roundings of this check, 2^-28 of the bound.
+                EXPECT_LE(miss, bound[i] + std::ldexp(1.0, binade - 110))
+                    << std::hexfloat << (cosine ? "cos " : "sin ") << arguments[i] << " = " << hi[i]
+                    << " + " << lo[i] << " +- " << bound[i];
+                ++checked;
+            }
+        });
+    }
+    if (laneTargetHasFusedMultiplyAdd()) {
+        EXPECT_GT(checked, 0u);
+    }
+}
+
 TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
     std::mt19937_64 random(29);
     std::uniform_real_distribution<double> unit(-1, 1);
