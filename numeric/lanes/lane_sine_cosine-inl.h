@@ -10,7 +10,7 @@
 //
 // Error analysis; u = 2^-53, a = |x|, P1 + P2 + P3 = pi/2 - epsilon with P1 = RN(pi/2),
 // P2 = RN(pi/2 - P1), P3 = RN(pi/2 - P1 - P2), |epsilon| < 2^-163.
-//  - Quadrant. k = RN(RN(a x RN(2/pi))), exactly an integer in 0..3 (a <= 5.4 gives at most
+//  - Quadrant. k is the integer nearest RN(a RN(2/pi)), in 0..3 (a <= 5.4 gives at most
 //    3.44); the two roundings move a 2/pi by below 2^-50, so |r| = |a - k pi/2| <= pi/4 + 2^-49
 //    <= 0.78540 and z = r^2 <= 0.6169.
 //  - Reduction. For k >= 1, a > 0.78 is a multiple of 2^-53, and so is k P1; their difference is
@@ -38,20 +38,21 @@
 //    normalised: the product z t is twoProduct(zh, th) plus zh tl + zl th in two roundings and one
 //    more for the sum, zl tl dropped; with |zl| <= u zh and |tl| <= 2.3u |th| within 11u^2 of
 //    |z t|. The sum c_j + z t is fastTwoSum(c.hi, p.hi) (|p| < |c| / 2) and the low parts added
-//    in two roundings, within 2u^2 |c| + 6.1u^2 |z t| + 1.01u^2 |T_j|, and |lo| <= 2.3u |hi|.
+//    in two roundings, within 2u^2 |c| + 8.6u^2 |z t| + 1.01u^2 |T_j|, and |lo| <= 2.3u |hi|.
 //    Followed step by step: T_5 within 2^-59.7 of its value, T_1 within 2^-83.1 (C) and 2^-85.3
 //    (S), relative.
 //  - f = B + B (z T_1): z T_1 within 11u^2 more, B (z T_1) within 17u^2 more (|lo| <= 4.3u
-//    |hi| for the inner product; exact for B = 1), |z T_1| <= 0.31; the final sum as above, within
-//    6.3u^2 |B|, and normalised by fastTwoSum.
-// In all, |f - value| <= |B| (6.3u^2 + 2^-83.9 z) for C and |B| (13.2u^2 + 2^-87.7 z) for S: the
-// fixed part is the final sum and eta (which for C moves f by |r| eta, below 9u^2 z), the part in
-// z the truncation, T_6's rounding, the double-double steps and z's error. The bound given,
-// |B.hi| (2^-100 + z.hi 2^-82), is at least 3.7 times that, for its own two roundings and any
-// slack in the figures above. It is relative everywhere, weakest for C at |r| = pi/4 (x near
-// pi/4 and 3pi/4) where it is 2^-82.2 |f|; near the zeros of sin and cos it is 2^-100 of the
-// value. For the cosine at k = 0 it is 2^-100 absolute near 1, so below about |x| = 2^-49 the
-// rounding cannot tell on which side of 1 cos x lies and the scalar function decides.
+//    |hi| for the inner product, 6.3u for the outer; exact for B = 1), |z T_1| <= 0.31; the final
+//    sum as above, within 6.9u^2 |B|, and normalised by fastTwoSum.
+// In all, |f - value| <= |B| (6.9u^2 + 2^-83.9 z) for C and |B| (13.3u^2 + 2^-87.7 z) for S: the
+// fixed part is the final sum (and eta for S; for C eta moves f by |r| eta, below 9u^2 z), the
+// part in z the truncation, T_6's rounding, the double-double steps and z's error. The bound
+// given, |B.hi| (2^-100 + z.hi 2^-82), is at least 3.7 times that, for its own two roundings and
+// any slack in the figures above. It is relative everywhere, weakest for C at |r| = pi/4 (x near
+// the odd multiples of pi/4) where it is 2^-82.2 |f|; near the zeros of sin and cos it is 2^-100
+// of the value. Near the points where C is near 1 (the function is +-1) it is 2^-100 absolute,
+// so within about 2^-49 of them the rounding cannot tell on which side of 1 the value lies and
+// the scalar function decides.
 // All the operands stay far inside the normal range: |r| >= 2^-100, z >= 2^-200, and every
 // product of them with the coefficients and B above 2^-400.
 
