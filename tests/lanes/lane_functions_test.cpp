@@ -16,6 +16,8 @@
 
 #include "functions/hard_cases.h"
 #include "lane_targets.h"
+#include "lanes/sine_cosine_series.h"
+#include "numeric/extended.h"
 #include "numeric/lanes/lane_arithmetic.h"
 #include "numeric/math_functions.h"
 
@@ -66,40 +68,209 @@ Tally check(Function function, const std::vector<double>& arguments) {
     return tally;
 }
 
+// The series' range for the sine and cosine.
+constexpr double sineCosineLargest = 5.4;
+
+// Whether x lies within `distance` of a point where the function is +-1: within 2^-50 of one the
+// rounding next to 1 cannot tell the sides apart and the scalar function decides, beyond 2^-48
+// the series does (but for the rare near-midpoint).
+bool nearPlusOrMinusOne(Function function, double x, double distance) {
+    const double points[] = {0, M_PI / 2, M_PI, 3 * M_PI / 2};
+    for (std::size_t i = function == Function::sine ? 1 : 0; i < 4; i += 2) {
+        if (std::abs(std::abs(x) - points[i]) < distance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every element decided and, where the target has a fused multiply-add, the series' but for
+// those next to +-1 and the rare near-midpoint.
+void expectTheSeriesDecides(Function function, const std::vector<double>& arguments) {
+    const Tally series = check(function, arguments);
+    EXPECT_EQ(series.undecided, 0u);
+    if (laneTargetHasFusedMultiplyAdd()) {
+        const auto countNear = [&](double distance) {
+            return static_cast<std::size_t>(
+                std::count_if(arguments.begin(), arguments.end(),
+                              [&](double x) { return nearPlusOrMinusOne(function, x, distance); }));
+        };
+        EXPECT_LE(series.fast, arguments.size() - countNear(0x1p-50));
+        EXPECT_GE(series.fast + 10, arguments.size() - countNear(0x1p-48));
+    } else {
+        EXPECT_EQ(series.fast, 0u);
+    }
+}
+
 TEST(LaneFunctions, RandomArgumentsGiveTheScalarBits) {
     std::mt19937_64 random(23);
     std::uniform_real_distribution<double> unit(-1, 1);
-    std::uniform_real_distribution<double> exponent(-100, 0.67);
+    std::uniform_real_distribution<double> exponent(-100, std::log2(sineCosineLargest));
+    std::uniform_real_distribution<double> farther(sineCosineLargest, 100);
     std::vector<double> inRange;
     std::vector<double> beyond;
-    for (int i = 0; i < 20000; ++i) {
-        // Uniform in [-1.6, 1.6], and spread over every binade down to 2^-100 (the cosine's
-        // series leaves those below about 2^-47, within 2^-95 of 1, to the scalar function).
-        inRange.push_back(i % 2 == 0 ? 1.6 * unit(random)
+    for (int i = 0; i < 30000; ++i) {
+        // Uniform over the range, and spread over every binade down to 2^-100.
+        inRange.push_back(i % 2 == 0 ? sineCosineLargest * unit(random)
                                      : std::copysign(std::exp2(exponent(random)), unit(random)));
-        beyond.push_back(unit(random) * 100);
+        beyond.push_back(std::copysign(std::nextafter(farther(random), 200), unit(random)));
     }
     onEveryTarget([&] {
         for (const Function function : {Function::sine, Function::cosine}) {
             SCOPED_TRACE(function == Function::sine ? "sine" : "cosine");
-            const Tally series = check(function, inRange);
-            EXPECT_EQ(series.undecided, 0u);
-            // All but the rare near-midpoint are the series' (for the cosine, those not near 0),
-            // or it would prove little.
-            const std::size_t expected =
-                function == Function::sine ? inRange.size()
-                                           : static_cast<std::size_t>(std::count_if(
-                                                 inRange.begin(), inRange.end(),
-                                                 [](double x) { return std::abs(x) >= 0x1p-46; }));
-            if (laneTargetHasFusedMultiplyAdd()) {
-                EXPECT_GT(series.fast, expected - 10);
-            } else {
-                EXPECT_EQ(series.fast, 0u);
-            }
-            const Tally scalar = check(function, beyond);
-            EXPECT_LT(scalar.fast, beyond.size() / 25);  // those below 1.6 alone
+            expectTheSeriesDecides(function, inRange);
+            EXPECT_EQ(check(function, beyond).fast, 0u);
         }
     });
+}
+
+// The arguments about the reduction's edges: where the quadrant changes (odd multiples of pi/4),
+// the zeros and extrema (multiples of pi/2), the old range's end 1.6 and the largest argument
+// covered; each with its neighbours by the ulp and by relative steps down to 2^-52.
+std::vector<double> reductionEdges() {
+    std::vector<double> edges;
+    const double centres[] = {M_PI / 4,     M_PI / 2,     3 * M_PI / 4,     M_PI, 5 * M_PI / 4, 1.6,
+                              3 * M_PI / 2, 7 * M_PI / 4, sineCosineLargest};
+    for (const double centre : centres) {
+        for (const double sign : {1.0, -1.0}) {
+            double up = centre;
+            double down = centre;
+            for (int i = 0; i < 300; ++i) {
+                edges.push_back(sign * up);
+                edges.push_back(sign * down);
+                up = std::nextafter(up, 10);
+                down = std::nextafter(down, 0);
+            }
+            for (int j = 1; j <= 52; ++j) {
+                edges.push_back(sign * centre * (1 + std::ldexp(1.0, -j)));
+                edges.push_back(sign * centre * (1 - std::ldexp(1.0, -j)));
+            }
+        }
+    }
+    return edges;
+}
+
+TEST(LaneFunctions, ReductionEdgesGiveTheScalarBits) {
+    std::vector<double> covered;
+    std::vector<double> beyond;
+    for (const double x : reductionEdges()) {
+        (std::abs(x) <= sineCosineLargest ? covered : beyond).push_back(x);
+    }
+    ASSERT_GT(beyond.size(), 500u);
+    onEveryTarget([&] {
+        for (const Function function : {Function::sine, Function::cosine}) {
+            SCOPED_TRACE(function == Function::sine ? "sine" : "cosine");
+            expectTheSeriesDecides(function, covered);
+            const Tally scalar = check(function, beyond);
+            EXPECT_EQ(scalar.fast, 0u);
+            EXPECT_EQ(scalar.undecided, 0u);
+        }
+    });
+}
+
+// The series' own bound, before any rounding: the scalar function's value (correctly rounded)
+// lies within the bound and half its last bit of the series' value, the bound is at most 2^-82
+// of the value, and the range covered is exactly the one the series claims.
+TEST(LaneFunctions, SineAndCosineSeriesLieWithinTheirBound) {
+    std::mt19937_64 random(31);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> exponent(-102, 3);
+    std::vector<double> arguments = reductionEdges();
+    for (int i = 0; i < 30000; ++i) {
+        arguments.push_back(i % 2 == 0 ? 6 * unit(random)
+                                       : std::copysign(std::exp2(exponent(random)), unit(random)));
+    }
+    const std::size_t n = arguments.size();
+    std::vector<double> hi(n), lo(n), bound(n);
+    std::vector<std::uint8_t> covered(n);
+    std::size_t targetsWithSeries = 0;
+    onEveryTarget([&] {
+        for (const bool cosine : {false, true}) {
+            SCOPED_TRACE(cosine ? "cosine" : "sine");
+            if (!sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(),
+                                           bound.data(), covered.data(), n)) {
+                EXPECT_FALSE(laneTargetHasFusedMultiplyAdd());
+                return;
+            }
+            ++targetsWithSeries;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double x = arguments[i];
+                const double magnitude = std::abs(x);
+                ASSERT_EQ(covered[i] == 1, magnitude >= 0x1p-100 && magnitude <= sineCosineLargest)
+                    << std::hexfloat << x;
+                if (covered[i] == 0) {
+                    continue;
+                }
+                const extended expected = cosine ? math::cos(x) : math::sin(x);
+                const int binade = (bitsOf(expected).signAndExponent & extendedExponentMask) -
+                                   extendedExponentBias;
+                // expected - hi is exact (both are within 2^-52 of it, on grids no finer than
+                // its last bit), and so is its conversion (at most 13 bits).
+                const double difference =
+                    static_cast<double>(expected - static_cast<extended>(hi[i])) - lo[i];
+                EXPECT_LE(std::abs(difference), bound[i] + std::ldexp(1.0, binade - 64))
+                    << std::hexfloat << (cosine ? "cos " : "sin ") << x << " = " << hi[i] << " + "
+                    << lo[i] << " +- " << bound[i];
+                EXPECT_LE(bound[i], 0x1p-82 * std::abs(hi[i])) << std::hexfloat << x;
+                EXPECT_GT(bound[i], 0.0);
+            }
+        }
+    });
+    if (laneTargetHasFusedMultiplyAdd()) {
+        EXPECT_GT(targetsWithSeries, 0u);
+    }
+}
+
+// Sharper, where the value is known far beyond 64 bits: a hard case's value lies at its given
+// distance from a midpoint next to the correctly rounded value, on that value's side, so the
+// series' value must lie within its bound of one of the two points so placed.
+TEST(LaneFunctions, SineAndCosineSeriesAtTheHardCasesLieWithinTheirBound) {
+    std::size_t checked = 0;
+    for (const bool cosine : {false, true}) {
+        std::vector<functions_test::HardCase> cases;
+        for (const auto& c : functions_test::hardCases) {
+            const double magnitude = std::abs(c.argument);
+            if (std::string_view(c.function) == (cosine ? "cos" : "sin") && magnitude >= 0x1p-100 &&
+                magnitude <= sineCosineLargest) {
+                cases.push_back(c);
+            }
+        }
+        ASSERT_GT(cases.size(), 10u);
+        const std::size_t n = cases.size();
+        std::vector<double> arguments(n), hi(n), lo(n), bound(n);
+        std::vector<std::uint8_t> covered(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            arguments[i] = cases[i].argument;
+        }
+        onEveryTarget([&] {
+            SCOPED_TRACE(cosine ? "cosine" : "sine");
+            if (!sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(),
+                                           bound.data(), covered.data(), n)) {
+                return;
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(covered[i], 1);
+                const extended rounded = cosine ? math::cos(arguments[i]) : math::sin(arguments[i]);
+                const int binade =
+                    (bitsOf(rounded).signAndExponent & extendedExponentMask) - extendedExponentBias;
+                const double halfUlp = std::ldexp(1.0, binade - 64);
+                // rounded - value, and rounded - the exact value on either side.
+                const double difference =
+                    static_cast<double>(rounded - static_cast<extended>(hi[i])) - lo[i];
+                const double offset = halfUlp * (1 - 2 * cases[i].distanceToMidpoint);
+                const double miss =
+                    std::min(std::abs(difference - offset), std::abs(difference + offset));
+                // The slack is the roundings of this check, 2^-28 of the bound.
+                EXPECT_LE(miss, bound[i] + std::ldexp(1.0, binade - 110))
+                    << std::hexfloat << (cosine ? "cos " : "sin ") << arguments[i] << " = " << hi[i]
+                    << " + " << lo[i] << " +- " << bound[i];
+                ++checked;
+            }
+        });
+    }
+    if (laneTargetHasFusedMultiplyAdd()) {
+        EXPECT_GT(checked, 0u);
+    }
 }
 
 TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
