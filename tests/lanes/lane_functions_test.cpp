@@ -1,7 +1,9 @@
 // Sine, cosine, arctangent and arcsine in lanes against the scalar functions, bit for bit, on
 // every instruction set: random arguments in the series' ranges and beyond them, and the function
 // tests' hard cases (the arguments whose values lie closest to a midpoint) in every lane
-// position, beside NaN, infinite, zero, subnormal, huge and domain-error lanes.
+// position, beside NaN, infinite, zero, subnormal, huge and domain-error lanes; for the
+// arctangent and arcsine also the arguments at the edges of their reductions, and their series'
+// values against the accurate paths of the scalar functions, within the bounds they give.
 
 #include <gtest/gtest.h>
 
@@ -155,12 +157,12 @@ TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
     });
 }
 
-// x and its two neighbours on either side, with both signs.
+// x and its three neighbours on either side, with both signs.
 void addAround(std::vector<double>& arguments, double x) {
     double below = x;
     double above = x;
     arguments.insert(arguments.end(), {x, -x});
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 3; ++k) {
         below = std::nextafter(below, 0.0);
         above = std::nextafter(above, std::numeric_limits<double>::infinity());
         arguments.insert(arguments.end(), {below, -below, above, -above});
