@@ -207,7 +207,10 @@ TEST(LaneFunctions, ArctangentAndArcsineAtTheEdgesOfTheirReductionsGiveTheScalar
     onEveryTarget([&] {
         const std::pair<Function, const std::vector<double>*> sets[] = {
             {Function::arctangent, &quotients}, {Function::arcsine, &sines}};
-        for (const auto& [function, arguments] : sets) {
+        for (const auto& set : sets) {
+            // Not a structured binding: the lambdas below capture it, which Clang 14 refuses.
+            const Function function = set.first;
+            const std::vector<double>* arguments = set.second;
             SCOPED_TRACE(function == Function::arctangent ? "arctangent" : "arcsine");
             const Tally tally = check(function, *arguments);
             const auto covered = static_cast<std::size_t>(
