@@ -57,7 +57,7 @@
 //    yh yl^2 + yl^3/3, below 2^-117 f). The small terms are summed by fused steps (the chain
 //    `rest`) whose partial sums stay below 9.5u |kh| + 2^-117 f: within 23.1u^2 |kh| < 2^-119 f.
 //  - y^5 P(y^2) as kh (zh Q) + zh^2 yl, the second term being yl times yh^4, the derivative
-//    of y^5 P at yh but for yh^6 - yh^8, which leaves |yl| Y^6 < 2^-103.9 f (4u^2 f).
+//    of y^5 P at yh but for yh^6 - yh^8, which leaves |yl| Y^6 < 2^-103.9 f (4.1u^2 f).
 //    Q = RN(1/5 + zh RN(-1/7 + zh/9)) with the three coefficients the doubles nearest them:
 //    the inner step errs by 0.286u (two coefficients, its rounding), the outer by 0.4u of
 //    P >= 0.19999, so Q = P(zh) (1 + 2.0001u). zh's rounding counts twice (in kh and in zh Q),
@@ -85,7 +85,7 @@
 // nu' = RN(s RN(s w)) below and RN(ch RN(ch w)) beyond is within 4.02u, and ch within 1.54u of
 // c': 6u in all. c' moves f by at most 10.1u^2 f (the slope above).
 //
-// Together: 2^-88.32 + 2^-93.45 + (1.01 x 2.0001 + 239 + 41.1 + 4 + 10.1) u^2 < 2^-88.2 of f,
+// Together: 2^-88.32 + 2^-93.45 + (1.01 x 2.0001 + 239 + 41.1 + 4.1 + 10.1) u^2 < 2^-88.2 of f,
 // for either function. The bound given, 2^-86 of the value's hi (a power of two times it:
 // exact), is 2^2.2 times that, for the slack in the constants above. Operands of the exact
 // transformations stay far inside the normal range: t, s, p and q are at least 2^-100, and so
