@@ -69,7 +69,8 @@ Enclosures checkOperation(Operation operation, const Enclosures& x, const Enclos
             << "element " << i << ": " << std::hexfloat << z.hi[i] << " + " << z.lo[i] << " +- "
             << z.bound[i] << " from " << x.hi[i] << " +- " << x.bound[i] << " and " << y.hi[i]
             << " +- " << y.bound[i];
-        EXPECT_LE(std::abs(z.lo[i]), std::ldexp(1.0, std::ilogb(z.hi[i]) - 53))
+        const double halfOfLastBit = z.hi[i] == 0 ? 0 : std::ldexp(1.0, std::ilogb(z.hi[i]) - 53);
+        EXPECT_LE(std::abs(z.lo[i]), halfOfLastBit)
             << "element " << i << ": the pair is not normalized";
     }
     return z;
