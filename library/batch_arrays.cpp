@@ -26,14 +26,18 @@ namespace {
 constexpr std::size_t blockLength = 256;
 
 // Whether the lanes pay on this processor, as measured against the loop over the element calls
-// (bench/array_path): with AVX-512 a block takes about 0.6 (GPS) and 0.7 (triangle) of the loop;
-// with AVX2's four lanes 1.2; without a fused multiply-add, where the functions are the scalar
-// ones called in their lanes (SSE4, SSSE3, the one-lane fallback, WebAssembly's portable
-// target), about twice the loop. Elsewhere every element goes to the element call, which gives
-// the same bits; the lanes' tests still compute on every target.
+// (bench/array_path): with AVX-512 a block takes about 0.4 (GPS) and 0.5 (triangle) of the loop;
+// with AVX2's four lanes about 0.75 and 0.87. Without a fused multiply-add the functions are the
+// scalar ones called in their lanes (SSE4, SSSE3, the one-lane fallback), and the lanes take 1.1
+// to 2 times the loop, against the x87 or our software type alike. WebAssembly is the exception:
+// its portable two lanes beat the software type's element calls there (varnosk-calc.js, 10^6
+// GPS lines under Node: 1.31 s against 1.45). Elsewhere every element goes to the element call,
+// which gives the same bits; the lanes' tests still compute on every target.
 bool lanesPay() {
-#if VARNOSK_ARRAY_LANES
-    constexpr std::size_t lanesThatPay = 8;
+#if VARNOSK_ARRAY_LANES && defined(__EMSCRIPTEN__)
+    return true;
+#elif VARNOSK_ARRAY_LANES
+    constexpr std::size_t lanesThatPay = 4;
     return lanes::laneTargetHasFusedMultiplyAdd() && lanes::laneTargetDoubleLanes() >= lanesThatPay;
 #else
     return false;

@@ -1,8 +1,14 @@
 #pragma once
-// atan(i/256), i = 0 to 256, and pi/2 as double-doubles for the arctangent in lanes, converted
-// at compile time from the scalar arctangent's 128-bit fixed-point words (exact but for 2^-128).
-// hi is the word rounded to the nearest double and lo the rest rounded once, so each pair is
-// within u^2 |hi| + 2^-128 of the value, u = 2^-53: below 1.01 u^2 relative, as every value but
+// The table of the arctangent in lanes, as double-doubles converted at compile time from the
+// scalar arctangent's 128-bit fixed-point words: entry i is atan(i/256), entry 257 + i is
+// pi/2 - atan(i/256), i = 0 to 256, so that the reduction beyond 1 reads its constant in one
+// gather like the reduction below 1.
+//
+// Entry i comes from atan(i/256) 2^128 rounded to nearest (within 2^-129). Entry 257 + i is
+// pi/2 2^127 rounded to nearest less that word halved and rounded up, on the scale 2^-127: within
+// 2^-128 + 2^-129 + 2^-128 < 2^-126.6 of the value, which is at least pi/4. hi is the word
+// rounded to the nearest double and lo the rest rounded once, so each pair is within
+// u^2 |hi| + 2^-126.6 of its value, u = 2^-53: below 1.01 u^2 relative, as every value but
 // atan 0 = 0 is at least 2^-8.
 
 #include <array>
@@ -13,9 +19,11 @@
 
 namespace varnosk::lanes {
 
+inline constexpr int arctangentPairCount = 2 * math::tables::arctangentTableSize;
+
 struct DoubleDoubleTable {
-    std::array<double, math::tables::arctangentTableSize> hi;
-    std::array<double, math::tables::arctangentTableSize> lo;
+    std::array<double, arctangentPairCount> hi;
+    std::array<double, arctangentPairCount> lo;
 };
 
 // A word of the fixed point 2^-scale as hi + lo. hi 2^scale is an integer (hi is at least 2^-8
@@ -35,21 +43,17 @@ constexpr void pairOfFixed(Wide word, int scale, double& hi, double& lo) {
 
 constexpr DoubleDoubleTable arctangentPairs() {
     DoubleDoubleTable table{};
-    for (int i = 0; i < math::tables::arctangentTableSize; ++i) {
-        pairOfFixed(math::tables::arctangentFixed[i], 128, table.hi[i], table.lo[i]);
+    constexpr int size = math::tables::arctangentTableSize;
+    for (int i = 0; i < size; ++i) {
+        const Wide word = math::tables::arctangentFixed[i];
+        pairOfFixed(word, 128, table.hi[i], table.lo[i]);
+        // pi/2 2^127 is below 2^128 and above atan(i/256) 2^127, so nothing wraps.
+        pairOfFixed(math::tables::halfPiFixed - (word / 2 + (word & 1)), 127, table.hi[size + i],
+                    table.lo[size + i]);
     }
     return table;
 }
 
-inline constexpr DoubleDoubleTable arctangentOf256thsPairs = arctangentPairs();
-
-// pi/2 from its Q1.127 word.
-constexpr std::array<double, 2> halfPiPair() {
-    std::array<double, 2> pair{};
-    pairOfFixed(math::tables::halfPiFixed, 127, pair[0], pair[1]);
-    return pair;
-}
-
-inline constexpr std::array<double, 2> halfPiAsPair = halfPiPair();
+inline constexpr DoubleDoubleTable arctangentTablePairs = arctangentPairs();
 
 }  // namespace varnosk::lanes

@@ -1,6 +1,6 @@
-// Arrays computed a vector at a time: each vector of elements is read from its columns into
-// buffers of whole vectors, so that the last, partial one is computed like the others on copies
-// padded with values that compute in range. Included once per Highway target.
+// Arrays computed a vector at a time, read from their columns and written back in place; the
+// last, partial vector is computed like the others on copies padded with values that compute in
+// range. Included once per Highway target.
 
 #if defined(VARNOSK_NUMERIC_LANES_COLUMNS_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef VARNOSK_NUMERIC_LANES_COLUMNS_INL_H_
@@ -34,9 +34,14 @@ void overColumns(D d, const std::array<const double*, inputCount>& inputs,
     const std::size_t lanes = hn::Lanes(d);
     for (std::size_t start = 0; start < count; start += lanes) {
         const std::size_t here = count - start < lanes ? count - start : lanes;
+        const bool whole = here == lanes;
         // Plain arrays: std::array's members would be compiled outside this target's options.
         V vectors[inputCount];
         for (std::size_t column = 0; column < inputCount; ++column) {
+            if (whole && inputs[column] != nullptr) {
+                vectors[column] = hn::LoadU(d, inputs[column] + start);
+                continue;
+            }
             for (std::size_t i = 0; i < lanes; ++i) {
                 const bool present = i < here && inputs[column] != nullptr;
                 in[column][i] = present ? inputs[column][start + i] : padding[column];
@@ -47,13 +52,17 @@ void overColumns(D d, const std::array<const double*, inputCount>& inputs,
         auto flagged = hn::FirstN(d, 0);
         compute(vectors, results, flagged);
         for (std::size_t column = 0; column < outputCount; ++column) {
-            hn::Store(results[column], d, out[column]);
+            if (whole) {
+                hn::StoreU(results[column], d, outputs[column] + start);
+            } else {
+                hn::Store(results[column], d, out[column]);
+                for (std::size_t i = 0; i < here; ++i) {
+                    outputs[column][start + i] = out[column][i];
+                }
+            }
         }
         hn::Store(hn::IfThenElseZero(flagged, hn::Set(d, 1.0)), d, out[outputCount]);
         for (std::size_t i = 0; i < here; ++i) {
-            for (std::size_t column = 0; column < outputCount; ++column) {
-                outputs[column][start + i] = out[column][i];
-            }
             undecided[start + i] = out[outputCount][i] != 0.0 ? 1 : 0;
         }
     }

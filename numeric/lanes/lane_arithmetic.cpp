@@ -11,6 +11,7 @@
 
 #include "numeric/lanes/columns-inl.h"
 #include "numeric/lanes/lane_arctangent-inl.h"
+#include "numeric/lanes/lane_enclosure-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
 #include "numeric/lanes/lane_sine_cosine-inl.h"
 
@@ -22,6 +23,24 @@ namespace {
 template <class D, class V = hn::Vec<D>>
 LaneExtended<V> applied(D d, Operation operation, LaneExtended<V> x, LaneExtended<V> y,
                         hn::Mask<D>& undecided) {
+    switch (operation) {
+        case Operation::add:
+            return add(d, x, y, undecided);
+        case Operation::subtract:
+            return subtract(d, x, y, undecided);
+        case Operation::multiply:
+            return multiply(d, x, y, undecided);
+        case Operation::divide:
+            return divide(d, x, y, undecided);
+        case Operation::squareRoot:
+            break;
+    }
+    return squareRoot(d, x, undecided);
+}
+
+template <class D, class V = hn::Vec<D>>
+Enclosure<V> enclosed(D d, Operation operation, Enclosure<V> x, Enclosure<V> y,
+                      hn::Mask<D>& undecided) {
     switch (operation) {
         case Operation::add:
             return add(d, x, y, undecided);
@@ -73,6 +92,37 @@ void computeColumns(Operation operation, PairColumns x, PairColumns y, PairResul
         });
 }
 
+void enclosureColumns(Operation operation, EnclosureColumns x, EnclosureColumns y,
+                      EnclosureResults results, std::size_t count) {
+    const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
+    // Exact ones pad the tail, in range for every operation.
+    overColumns<6, 3>(d, {x.hi, x.lo, x.bound, y.hi, y.lo, y.bound}, {1.0, 0.0, 0.0, 1.0, 0.0, 0.0},
+                      {results.hi, results.lo, results.bound}, results.undecided, count,
+                      [&](const V* in, V* out, hn::Mask<decltype(d)>& flagged) {
+                          const Enclosure<V> first{in[0], in[1], in[2]};
+                          const Enclosure<V> second{in[3], in[4], in[5]};
+                          flagged = hn::Not(coveredOrZero(d, first.hi));
+                          if (operation != Operation::squareRoot) {
+                              flagged = hn::Or(flagged, hn::Not(coveredOrZero(d, second.hi)));
+                          }
+                          const Enclosure<V> result =
+                              enclosed(d, operation, first, second, flagged);
+                          out[0] = result.hi;
+                          out[1] = result.lo;
+                          out[2] = result.bound;
+                      });
+}
+
+void storeColumns(EnclosureColumns x, double* stored, std::uint8_t* undecided, std::size_t count) {
+    const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
+    overColumns<3, 1>(d, {x.hi, x.lo, x.bound}, {1.0, 0.0, 0.0}, {stored}, undecided, count,
+                      [&](const V* in, V* out, hn::Mask<decltype(d)>& flagged) {
+                          out[0] = store(d, Enclosure<V>{in[0], in[1], in[2]}, flagged);
+                      });
+}
+
 void functionColumns(Function which, const double* x, PairResults results, std::uint8_t* fast,
                      std::size_t count) {
     const hn::ScalableTag<double> d;
@@ -115,6 +165,17 @@ HWY_EXPORT(compiledTarget);
 HWY_EXPORT(compiledWithFusedMultiplyAdd);
 HWY_EXPORT(compiledDoubleLanes);
 HWY_EXPORT(functionColumns);
+HWY_EXPORT(enclosureColumns);
+HWY_EXPORT(storeColumns);
+
+void encloseInLanes(Operation operation, EnclosureColumns x, EnclosureColumns y,
+                    EnclosureResults results, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(enclosureColumns)(operation, x, y, results, count);
+}
+
+void storeInLanes(EnclosureColumns x, double* stored, std::uint8_t* undecided, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(storeColumns)(x, stored, undecided, count);
+}
 
 void functionInLanes(Function function, const double* x, PairResults results, std::uint8_t* fast,
                      std::size_t count) {

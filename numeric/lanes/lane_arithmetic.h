@@ -28,6 +28,30 @@ struct PairResults {
 void computeInLanes(Operation operation, PairColumns x, PairColumns y, PairResults results,
                     std::size_t count);
 
+// The same operations on enclosures, as the tools' lanes carry their extended values
+// (lane_enclosure-inl.h): element i is the pair hi[i] + lo[i], within bound[i] of the scalar
+// path's value. Each result encloses the scalar operation's result on every pair of values the
+// operands enclose, or is marked undecided (a result out of range, a divisor or radicand whose
+// bound is too wide for it).
+struct EnclosureColumns {
+    const double* hi;
+    const double* lo;
+    const double* bound;
+};
+
+struct EnclosureResults {
+    double* hi;
+    double* lo;
+    double* bound;
+    std::uint8_t* undecided;
+};
+
+void encloseInLanes(Operation operation, EnclosureColumns x, EnclosureColumns y,
+                    EnclosureResults results, std::size_t count);
+
+// Each enclosure stored as a double: the double nearest every value it encloses, or undecided.
+void storeInLanes(EnclosureColumns x, double* stored, std::uint8_t* undecided, std::size_t count);
+
 // The sine, cosine, arctangent or arcsine of each x[i], as the scalar function gives it (the
 // series in lanes where it decides and the target has a fused multiply-add, the scalar function
 // in its lane elsewhere): results as above; fast[i] is 1 where the series decided.

@@ -1,39 +1,60 @@
-// Sine and cosine in lanes for |x| in [2^-100, 1.6] (every latitude in radians, and half of
-// every longitude difference): a double-double evaluation of the Taylor series with a proven
-// error bound, rounded once to 64 bits by roundToExtended, which flags the lanes whose bound does
-// not decide the rounding. Those lanes, and every argument outside that range, take the scalar
-// function (math_functions.h) in their lane, so the result is always the scalar function's.
-// Only on targets with a fused multiply-add; elsewhere every lane takes the scalar function.
-// Included once per Highway target.
+// Sine and cosine in lanes for |x| in [2^-100, 5.4] (every latitude in radians, every angle of a
+// triangle and half of every longitude difference): x is reduced exactly enough by the nearest
+// multiple k pi/2 to r with |r| <= pi/4, then the sine's or the cosine's series at r, chosen per
+// lane by the quadrant, is evaluated in double-double for its first terms and in double for the
+// rest, with a proven error bound, and rounded once to 64 bits by roundToExtended, which flags
+// the lanes whose bound does not decide the rounding. Those lanes, and every argument outside the
+// range, take the scalar function (math_functions.h) in their lane, so the result is always the
+// scalar function's. Only on targets with a fused multiply-add; elsewhere every lane takes the
+// scalar function. Included once per Highway target.
 //
-// Error analysis; u = 2^-53, values double-double (hi + lo, |lo| <= u |hi|).
-//  - addDD below 4u^2 and multiplyDD below 6u^2, relative (lane_double_double-inl.h).
-//  - The coefficients (-1)^k / n! are the double-doubles nearest them (within u^2, relative).
-//  - Horner's rule, t_k = c_k + z t_(k+1), z = x^2 <= 2.56 (exact, twoProduct). Each t_k is an
-//    alternating series of decreasing terms, so |z t_(k+1) / t_k| grows with z and is largest at
-//    z = 2.56: 0.137 for the sine's, 0.244 for the cosine's (evaluated there). The relative
-//    error of t_k is at most u^2 (coefficient) + 4u^2 (addition) + rho (6u^2 + that of t_(k+1)):
-//    below 6.8u^2 for the sine (rho 0.137), 8.6u^2 for the cosine (rho 0.244), at every
-//    double-double step. The steps from c_10 on (terms below 2^-58 of the first for the sine's,
-//    2^-55 for the cosine's) are in double arithmetic (horner, lane_double_double-inl.h):
-//    within 2.02u of their tail, which the later steps damp by the product of their own ratios
-//    rho_0 ... rho_9 (2^-58.1 and 2^-55.0 at z = 2.56). Followed step by step with each rho_k
-//    evaluated at z = 2.56, Q's error stays below 6.67u^2 and R's below 8.42u^2, within the bounds
-//    above.
-//  - Sine: sin x = x + x z Q(z), Q(z) = sum of (-1)^k z^(k-1) / (2k+1)!, k = 1..17; the first
-//    term left out, x^37 / 37!, is below 2^-118 of |sin x| >= 0.62 |x|. |x z Q| <= 0.376 |x|,
-//    and the two products add 12u^2 to Q's 6.8u^2: 7.1u^2 |x| at most; the final addition
-//    4u^2 |sin x| <= 4u^2 |x|. Together below 11.2u^2 |x| < 2^-102.5 |x|.
-//  - Cosine: cos x = 1 + z R(z), R(z) = sum of (-1)^k z^(k-1) / (2k)!, k = 1..18; the first term
-//    left out, z^19 / 38!, is below 2^-122. |z R| <= 1.03, so the product is within
-//    1.03 x 20.6u^2, and the sum within 4u^2 |cos x| more: below 26u^2 < 2^-101.3, absolute.
-// The bounds given to the rounding, 2^-96 |x| and 2^-96, are at least 2^4.7 times these, for the
-// roundings of the bound arithmetic itself and any slack in the constants above. The cosine's
-// bound is absolute, so below about 2^-47, where cos x lies within 2^-95 of 1, the rounding
-// cannot tell on which side of 1 it lies and the scalar function decides; near pi/2 the bound is
-// a larger share of the value, and near-midpoints there go to the scalar function more often.
-// All the operands of the evaluation stay far inside the normal range (|x| >= 2^-100, so z and
-// every product of coefficients and powers of z are above 2^-500).
+// Error analysis; u = 2^-53, a = |x|, P1 + P2 + P3 = pi/2 - epsilon with P1 = RN(pi/2),
+// P2 = RN(pi/2 - P1), P3 = RN(pi/2 - P1 - P2), |epsilon| < 2^-163.
+//  - Quadrant. k is the integer nearest RN(a RN(2/pi)), in 0..3 (a <= 5.4 gives at most
+//    3.44); the two roundings move a 2/pi by below 2^-50, so |r| = |a - k pi/2| <= pi/4 + 2^-49
+//    <= 0.78540 and z = r^2 <= 0.6169.
+//  - Reduction. For k >= 1, a > 0.78 is a multiple of 2^-53, and so is k P1; their difference is
+//    below 0.79 in magnitude, hence a double: t = a - k P1 in one fused operation is exact.
+//    k P2 = m + m' (twoProduct) and t - m = s + s' (twoSum) are exact; s' - m' and
+//    (s' - m') - k P3 (fused) round once each. |s'| <= u |s|, |m'| <= 2^-105.3, |k P3| <=
+//    2^-107.5, so the two roundings and k epsilon come to 2u^2 |s| + 2^-157.1. The doubles nearest
+//    the zeros of the range are at least 2^-53.86 from them (pi/2 - P1 from pi/2 on the grid
+//    2^-52 of [1, 2), twice that for pi on 2^-51, 2^-52.27 for 3pi/2 on 2^-50), so |r| >= 2^-53.86
+//    whenever k >= 1, and r = rh + rl (fastTwoSum, exact) is within eta = 9u^2 |r|. For k = 0 all
+//    of it is exact and r = a.
+//  - Series. With S = sin r, C = cos r: sin a is S, C, -S, -C and cos a is C, -S, -C, S for
+//    k = 0, 1, 2, 3, and sin x = sign(x) sin a. Both are f = B + B z T(z) with B = r for S and
+//    B = 1 for C, T = c_1 + z c_2 + ... + z^10 c_11: c_j = (-1)^j / (2j + 1)! for S, (2j)! for C.
+//    The first term left out, alternating and decreasing, is below |B| z^12 / 24! <=
+//    2^-86.7 |B| z. |f| >= 0.7071 |B| (cos pi/4 for C, (sin r) / r for S).
+//  - z = r^2 as rh^2 (twoProduct) plus 2 rh rl (fused), normalised: within 4.1u^2 z, which moves
+//    f by at most 2.1u^2 |B| z (|df/dz| is below 1/2 for C and |r| / 6 for S).
+//  - Horner's rule, T_j = c_j + z T_(j+1). rho_j = z |c_(j+1) / c_j| bounds |z T_(j+1) / c_j|
+//    (the series alternate and decrease): at z = 0.6169 rho_1..5 is 0.0309, 0.0147, 0.0086,
+//    0.0056, 0.0040 for S and 0.0514, 0.0206, 0.0110, 0.0069, 0.0047 for C. From c_6 on the
+//    steps are RN(c_j.hi + zh t) in one fused rounding; each within u (coefficient) + u
+//    (rounding) + rho_j (u (zh against z) + the next step's error): T_6 within 2.02u. Steps 5 to
+//    1 are in double-double, c_j the pairs nearest (within 2^-107.4, relative), and not
+//    normalised: the product z t is twoProduct(zh, th) plus zh tl + zl th in two roundings and one
+//    more for the sum, zl tl dropped; with |zl| <= u zh and |tl| <= 2.3u |th| within 11u^2 of
+//    |z t|. The sum c_j + z t is fastTwoSum(c.hi, p.hi) (|p| < |c| / 2) and the low parts added
+//    in two roundings, within 2u^2 |c| + 8.6u^2 |z t| + 1.01u^2 |T_j|, and |lo| <= 2.3u |hi|.
+//    Followed step by step: T_5 within 2^-59.7 of its value, T_1 within 2^-83.1 (C) and 2^-85.3
+//    (S), relative.
+//  - f = B + B (z T_1): z T_1 within 11u^2 more, B (z T_1) within 17u^2 more (|lo| <= 4.3u
+//    |hi| for the inner product, 6.3u for the outer; exact for B = 1), |z T_1| <= 0.31; the final
+//    sum as above, within 6.9u^2 |B|, and normalised by fastTwoSum.
+// In all, |f - value| <= |B| (6.9u^2 + 2^-83.9 z) for C and |B| (13.3u^2 + 2^-87.7 z) for S: the
+// fixed part is the final sum (and eta for S; for C eta moves f by |r| eta, below 9u^2 z), the
+// part in z the truncation, T_6's rounding, the double-double steps and z's error. The bound
+// given, |B.hi| (2^-100 + z.hi 2^-82), is at least 3.7 times that, for its own two roundings and
+// any slack in the figures above. It is relative everywhere, weakest for C at |r| = pi/4 (x near
+// the odd multiples of pi/4) where it is 2^-82.2 |f|; near the zeros of sin and cos it is 2^-100
+// of the value. Near the points where C is near 1 (the function is +-1) it is 2^-100 absolute,
+// so within about 2^-49 of them the rounding cannot tell on which side of 1 the value lies and
+// the scalar function decides.
+// All the operands stay far inside the normal range: |r| >= 2^-100, z >= 2^-200, and every
+// product of them with the coefficients and B above 2^-400.
 
 #if defined(VARNOSK_NUMERIC_LANES_LANE_SINE_COSINE_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef VARNOSK_NUMERIC_LANES_LANE_SINE_COSINE_INL_H_
@@ -57,11 +78,17 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 namespace sine_cosine_detail {
 
-// From these coefficients on, the series' steps are in double arithmetic.
-inline constexpr std::size_t sineInDoubleFrom = 10;
-inline constexpr std::size_t cosineInDoubleFrom = 10;
+inline constexpr double smallest = 0x1p-100;
+inline constexpr double largest = 5.4;  // below 3.5 pi/2, so that k stays in 0..3
 
-// -1/3!, +1/5!, ..., -1/35!
+inline constexpr double twoOverPi = 0x1.45f306dc9c883p-1;
+inline constexpr double halfPi[] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54,
+                                    -0x1.f1976b7ed8fbcp-110};
+
+// Coefficients c_1 .. c_doubleDouble are pairs; the rest are their high parts alone.
+inline constexpr std::size_t doubleDouble = 5;
+
+// -1/3!, +1/5!, ..., -1/23!
 inline constexpr Coefficient sineCoefficients[] = {
     {-0x1.5555555555555p-3, -0x1.5555555555555p-57},
     {0x1.1111111111111p-7, 0x1.1111111111111p-63},
@@ -74,15 +101,9 @@ inline constexpr Coefficient sineCoefficients[] = {
     {-0x1.2f49b46814157p-57, -0x1.2650f61dbdcb4p-112},
     {0x1.71b8ef6dcf572p-66, -0x1.d043ae40c4647p-120},
     {-0x1.761b41316381ap-75, 0x1.3423c7d91404fp-130},
-    {0x1.3f3ccdd165fa9p-84, -0x1.58ddadf344487p-139},
-    {-0x1.d1ab1c2dccea3p-94, -0x1.054d0c78aea14p-149},
-    {0x1.259f98b4358adp-103, 0x1.eaf8c39dd9bc5p-157},
-    {-0x1.434d2e783f5bcp-113, -0x1.0b87b91be9affp-167},
-    {0x1.3981254dd0d52p-123, -0x1.2b1f4c8015a2fp-177},
-    {-0x1.0dc59c716d91fp-133, -0x1.419e3fad3f031p-188},
 };
 
-// -1/2!, +1/4!, ..., +1/36!
+// -1/2!, +1/4!, ..., -1/22!
 inline constexpr Coefficient cosineCoefficients[] = {
     {-0x1.0000000000000p-1, 0x0.0p+0},
     {0x1.5555555555555p-5, 0x1.5555555555555p-59},
@@ -95,37 +116,84 @@ inline constexpr Coefficient cosineCoefficients[] = {
     {-0x1.6827863b97d97p-53, -0x1.eec01221a8b0bp-107},
     {0x1.e542ba4020225p-62, 0x1.ea72b4afe3c2fp-120},
     {-0x1.0ce396db7f853p-70, 0x1.aebcdbd20331cp-124},
-    {0x1.f2cf01972f578p-80, -0x1.9ada5fcc1ab14p-135},
-    {-0x1.88e85fc6a4e5ap-89, 0x1.71c37ebd16540p-143},
-    {0x1.0a18a2635085dp-98, 0x1.b9e2e28e1aa54p-153},
-    {-0x1.3932c5047d60ep-108, -0x1.832b7b530a627p-162},
-    {0x1.434d2e783f5bcp-118, 0x1.0b87b91be9affp-172},
-    {-0x1.2710231c0fd7ap-128, -0x1.3f8a2b4af9d6bp-184},
-    {0x1.df983290c2ca9p-139, 0x1.5835c6895393bp-194},
 };
+
+inline constexpr std::size_t terms = sizeof(sineCoefficients) / sizeof(sineCoefficients[0]);
+static_assert(terms == sizeof(cosineCoefficients) / sizeof(cosineCoefficients[0]));
+
+// The coefficient j of the lane's series: the cosine's where `cosine` is set.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE Exact<V> coefficient(D d, hn::Mask<D> cosine, std::size_t j) {
+    return {hn::IfThenElse(cosine, hn::Set(d, cosineCoefficients[j].hi),
+                           hn::Set(d, sineCoefficients[j].hi)),
+            hn::IfThenElse(cosine, hn::Set(d, cosineCoefficients[j].lo),
+                           hn::Set(d, sineCoefficients[j].lo))};
+}
+
+// x y, not normalised: the analysis above bounds its error and its low part.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE Exact<V> product(D d, Exact<V> x, Exact<V> y) {
+    const Exact<V> p = twoProduct(d, x.hi, y.hi);
+    return {p.hi, hn::Add(p.lo, hn::MulAdd(x.hi, y.lo, hn::Mul(x.lo, y.hi)))};
+}
+
+// c + p for |p| below |c| / 2, not normalised.
+template <class V>
+HWY_INLINE Exact<V> dominatedSum(Exact<V> c, Exact<V> p) {
+    const Exact<V> s = fastTwoSum(c.hi, p.hi);
+    return {s.hi, hn::Add(hn::Add(c.lo, p.lo), s.lo)};
+}
 
 }  // namespace sine_cosine_detail
 
-// sin x or cos x by the series, in the lanes whose argument it covers. FMA targets only.
+// sin x or cos x by the reduction and the series, in the lanes whose argument it covers; the
+// bound is relative, as above. FMA targets only.
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE SeriesValue<D> sineOrCosineSeries(D d, bool cosine, V x) {
     using namespace sine_cosine_detail;
     const V magnitude = hn::Abs(x);
     const hn::Mask<D> covered =
-        hn::And(hn::Ge(magnitude, hn::Set(d, 0x1p-100)), hn::Le(magnitude, hn::Set(d, 1.6)));
+        hn::And(hn::Ge(magnitude, hn::Set(d, smallest)), hn::Le(magnitude, hn::Set(d, largest)));
     // Outside the range, compute on 0.5 instead, which stays in range and is not used.
-    const V argument = hn::IfThenElse(covered, x, hn::Set(d, 0.5));
-    const Exact<V> z = twoProduct(d, argument, argument);
+    const V a = hn::IfThenElse(covered, magnitude, hn::Set(d, 0.5));
+
+    const V k = hn::Round(hn::Mul(a, hn::Set(d, twoOverPi)));
+    const V t = hn::NegMulAdd(k, hn::Set(d, halfPi[0]), a);
+    const Exact<V> m = twoProduct(d, k, hn::Set(d, halfPi[1]));
+    const Exact<V> s = twoSum(t, hn::Neg(m.hi));
+    const Exact<V> r =
+        fastTwoSum(s.hi, hn::NegMulAdd(k, hn::Set(d, halfPi[2]), hn::Sub(s.lo, m.lo)));
+
+    const V halfK = hn::Mul(k, hn::Set(d, 0.5));
+    const hn::Mask<D> oddK = hn::Ne(hn::Floor(halfK), halfK);
+    const hn::Mask<D> cosineSeries = cosine ? hn::Not(oddK) : oddK;
+    const hn::Mask<D> negated =
+        cosine ? hn::And(hn::Gt(k, hn::Set(d, 0.5)), hn::Lt(k, hn::Set(d, 2.5)))
+               : hn::Gt(k, hn::Set(d, 1.5));
+
+    const Exact<V> square = twoProduct(d, r.hi, r.hi);
+    const Exact<V> z = fastTwoSum(square.hi, hn::MulAdd(hn::Add(r.hi, r.hi), r.lo, square.lo));
+    V tail = coefficient(d, cosineSeries, terms - 1).hi;
+    for (std::size_t j = terms - 1; j-- > doubleDouble;) {
+        tail = hn::MulAdd(z.hi, tail, coefficient(d, cosineSeries, j).hi);
+    }
     // No default-constructed pairs: GCC compiles their constructors outside the target's options.
-    const Exact<V> value =
-        cosine
-            ? addDD(Exact<V>{hn::Set(d, 1.0), hn::Zero(d)},
-                    multiplyDD(d, z, horner<cosineInDoubleFrom>(d, cosineCoefficients, z)))
-            : addDD(Exact<V>{argument, hn::Zero(d)},
-                    multiplyDD(d, Exact<V>{argument, hn::Zero(d)},
-                               multiplyDD(d, z, horner<sineInDoubleFrom>(d, sineCoefficients, z))));
-    const V bound = cosine ? hn::Set(d, 0x1p-96) : hn::Mul(hn::Abs(argument), hn::Set(d, 0x1p-96));
-    return {value, bound, covered};
+    Exact<V> series{tail, hn::Zero(d)};
+    for (std::size_t j = doubleDouble; j-- > 0;) {
+        series = dominatedSum(coefficient(d, cosineSeries, j), product(d, z, series));
+    }
+    const Exact<V> b{hn::IfThenElse(cosineSeries, hn::Set(d, 1.0), r.hi),
+                     hn::IfThenElseZero(hn::Not(cosineSeries), r.lo)};
+    const Exact<V> sum = dominatedSum(b, product(d, b, product(d, z, series)));
+    const Exact<V> value = fastTwoSum(sum.hi, sum.lo);
+
+    V sign = hn::IfThenElseZero(negated, hn::SignBit(d));
+    if (!cosine) {
+        sign = hn::Xor(sign, hn::And(x, hn::SignBit(d)));
+    }
+    const V bound =
+        hn::Mul(hn::Abs(b.hi), hn::MulAdd(z.hi, hn::Set(d, 0x1p-82), hn::Set(d, 0x1p-100)));
+    return {{hn::Xor(value.hi, sign), hn::Xor(value.lo, sign)}, bound, covered};
 }
 
 // sin x or cos x as the scalar function gives it. `fast`, where given, marks the lanes the

@@ -14,9 +14,14 @@
 
 #include <hwy/highway.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "numeric/extended.h"
 #include "numeric/lanes/lane_extended-inl.h"
 #include "numeric/math_functions.h"
+#include "numeric/ties_to_even.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace varnosk::lanes::HWY_NAMESPACE {
@@ -42,15 +47,35 @@ inline extended scalarValue(ScalarFunction function, double argument) {
 }
 
 // An extended value as a pair: hi = RN(x), and x - hi, which is exact in extended and has at
-// most 11 bits. Outside the lanes' range (NaN included) the lane is flagged.
+// most 11 bits; a zero is itself, with its sign. Outside the lanes' range (NaN included) the lane
+// is flagged. Read from the bits:
+// the top 53 of the significand rounded by the 11 below them, and those 11 less a unit of hi
+// where they round up; the software type's conversion and subtraction cost more than that.
 inline bool pairOfExtended(extended x, double& hi, double& lo) {
-    const double rounded = static_cast<double>(x);
-    const double magnitude = rounded < 0 ? -rounded : rounded;
-    if (!(magnitude >= 0x1p-400 && magnitude <= 0x1p400)) {
+    const ExtendedBits bits = bitsOf(x);
+    const double sign = (bits.signAndExponent & extendedSignBit) != 0 ? -1.0 : 1.0;
+    if ((bits.signAndExponent & 0x7FFF) == 0 && bits.significand == 0) {
+        // An exact zero, its sign kept in both parts, so that hi + lo keeps it too.
+        hi = sign * 0.0;
+        lo = hi;
+        return true;
+    }
+    const int exponent = (bits.signAndExponent & 0x7FFF) - extendedExponentBias;
+    // 2^-400 <= |x| < 2^400, so that hi is in range; subnormals, infinities and NaN are not.
+    if (exponent < -400 || exponent >= 400) {
         return false;
     }
-    hi = rounded;
-    lo = static_cast<double>(x - static_cast<extended>(rounded));
+    constexpr int droppedBits = 11;
+    const std::uint64_t kept = bits.significand >> droppedBits;
+    const std::uint64_t rest = bits.significand & ((std::uint64_t{1} << droppedBits) - 1);
+    const bool up = roundsUp(kept, rest, std::uint64_t{1} << (droppedBits - 1));
+    // 2^(exponent - 52), the last bit of hi, a normal double throughout the range.
+    const double unit =
+        std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 52 + 1023) << 52);
+    hi = sign * (static_cast<double>(kept + (up ? 1 : 0)) * unit);
+    const std::int64_t below =
+        static_cast<std::int64_t>(rest) - (up ? std::int64_t{1} << droppedBits : 0);
+    lo = sign * (static_cast<double>(below) * (unit * 0x1p-11));
     return true;
 }
 
@@ -82,12 +107,12 @@ HWY_NOINLINE LaneExtended<V> elementwiseWhere(D d, ScalarFunction function, V ar
     for (std::size_t i = 0; i < lanes; ++i) {
         if (compute[i] != 0.0) {
             if (!pairOfExtended(scalarValue(function, arguments[i]), hi[i], lo[i])) {
-                hi[i] = 0.0;  // flagged below
+                hi[i] = std::numeric_limits<double>::quiet_NaN();  // flagged below
             }
         }
     }
     const V resultHi = hn::Load(d, hi);
-    undecided = hn::Or(undecided, hn::And(wanted, hn::Eq(resultHi, hn::Zero(d))));
+    undecided = hn::Or(undecided, hn::And(wanted, hn::IsNaN(resultHi)));
     return {resultHi, hn::Load(d, lo)};
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "extended_operands.h"
 #include "lane_targets.h"
 #include "numeric/extended.h"
 #include "numeric/lanes/lane_arithmetic.h"
@@ -21,29 +22,11 @@
 namespace varnosk::lanes {
 namespace {
 
-using Software = SoftwareExtended;
-
 struct Case {
     ExtendedBits x;
     ExtendedBits y;
     bool mustDecide;  // an operation the lanes are built to decide: exact, or a plain tie
 };
-
-Software softwareResult(Operation operation, Software x, Software y) {
-    switch (operation) {
-        case Operation::add:
-            return x + y;
-        case Operation::subtract:
-            return x - y;
-        case Operation::multiply:
-            return x * y;
-        case Operation::divide:
-            return x / y;
-        case Operation::squareRoot:
-            break;
-    }
-    return x.squareRoot();
-}
 
 #if defined(__x86_64__)
 long double x87Of(ExtendedBits bits) {
@@ -80,26 +63,6 @@ ExtendedBits x87Result(Operation operation, ExtendedBits xBits, ExtendedBits yBi
     return bitsOfX87(__builtin_sqrtl(x));
 }
 #endif
-
-// The pair of a value in the lanes' range; NaN for the other values, which must be flagged.
-struct Pair {
-    double hi;
-    double lo;
-};
-
-Pair pairOf(ExtendedBits bits) {
-    const Software x = Software::fromBits(bits);
-    const double hi = static_cast<double>(x);
-    if (!(std::abs(hi) >= 0x1p-400 && std::abs(hi) <= 0x1p400)) {
-        return {hi, 0.0};
-    }
-    return {hi, static_cast<double>(x - Software(hi))};
-}
-
-bool inLaneRange(ExtendedBits bits) {
-    const double hi = pairOf(bits).hi;
-    return std::abs(hi) >= 0x1p-400 && std::abs(hi) <= 0x1p400;
-}
 
 struct Tally {
     std::size_t decided = 0;
@@ -151,41 +114,6 @@ Tally check(Operation operation, const std::vector<Case>& cases) {
     }
     return tally;
 }
-
-ExtendedBits bitsOf(bool negative, int exponent, std::uint64_t significand) {
-    return {static_cast<std::uint16_t>((negative ? extendedSignBit : 0) |
-                                       (exponent + extendedExponentBias)),
-            significand};
-}
-
-// Random 64-bit values of either sign, 2^-maxExponent to 2^maxExponent in magnitude.
-class Operands {
-  public:
-    explicit Operands(std::uint64_t seed) : random_(seed) {}
-
-    ExtendedBits value(int maxExponent, bool positive = false) {
-        const bool negative = !positive && (random_() & 1) != 0;
-        const int exponent = static_cast<int>(random_() % (2 * maxExponent + 1)) - maxExponent;
-        return bitsOf(negative, exponent, random_() | extendedIntegerBit);
-    }
-    // A double's value: 53 significant bits.
-    ExtendedBits doubleValue(int maxExponent, bool positive = false) {
-        ExtendedBits bits = value(maxExponent, positive);
-        bits.significand &= ~std::uint64_t{0x7FF};
-        return bits;
-    }
-    // A value of `bits` significant bits, the last one set.
-    ExtendedBits shortValue(int bits, int maxExponent) {
-        ExtendedBits value = this->value(maxExponent);
-        value.significand = ((value.significand >> (64 - bits)) | 1) << (64 - bits);
-        value.significand |= extendedIntegerBit;
-        return value;
-    }
-    std::uint64_t bits() { return random_(); }
-
-  private:
-    std::mt19937_64 random_;
-};
 
 constexpr std::array binaryOperations = {Operation::add, Operation::subtract, Operation::multiply,
                                          Operation::divide};

@@ -105,7 +105,10 @@ TEST(TriangleLanes, RandomTrianglesGiveTheScalarBitsAndAlmostAllStayInTheLanes) 
     }
     onEveryTarget([&] {
         const Tally tally = check(triangles);
-        EXPECT_LT(tally.undecided, triangles.size() / 1000);
+        // A stored double is left to the scalar path where its enclosure comes within a few
+        // 2^-64 of a midpoint between doubles: about one store in 500, a dozen stores an
+        // element; and c's more often where the law of cosines cancels (narrow angles).
+        EXPECT_LT(tally.undecided, triangles.size() / 25);
     });
 }
 
