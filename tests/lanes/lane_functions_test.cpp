@@ -90,12 +90,12 @@ bool nearPlusOrMinusOne(Function function, double x, double distance) {
     return false;
 }
 
-// Every element decided and, where the target has a fused multiply-add, the series' but for
+// Every element decided and, where the target computes the series, the series' but for
 // those next to +-1 and the rare near-midpoint.
 void expectTheSeriesDecides(Function function, const std::vector<double>& arguments) {
     const Tally series = check(function, arguments);
     EXPECT_EQ(series.undecided, 0u);
-    if (laneTargetHasFusedMultiplyAdd()) {
+    if (laneTargetHasFunctionSeries()) {
         const auto countNear = [&](double distance) {
             return static_cast<std::size_t>(
                 std::count_if(arguments.begin(), arguments.end(),
@@ -127,6 +127,20 @@ TEST(LaneFunctions, RandomArgumentsGiveTheScalarBits) {
             expectTheSeriesDecides(function, inRange);
             EXPECT_EQ(check(function, beyond).fast, 0u);
         }
+    });
+}
+
+// Where the rounded functions take the series: with a fused multiply-add, and in the web build,
+// whose scalar functions compute on our software type; not natively without one, where they run
+// on the x87. The tests above hold the query to what the functions do (their counts of lanes the
+// series decided); this one holds it to where the series pay.
+TEST(LaneFunctions, TheSeriesAreComputedWhereTheyPay) {
+    onEveryTarget([&] {
+#if defined(__EMSCRIPTEN__)
+        EXPECT_TRUE(laneTargetHasFunctionSeries());
+#else
+        EXPECT_EQ(laneTargetHasFunctionSeries(), laneTargetHasFusedMultiplyAdd());
+#endif
     });
 }
 
@@ -189,16 +203,11 @@ TEST(LaneFunctions, SineAndCosineSeriesLieWithinTheirBound) {
     const std::size_t n = arguments.size();
     std::vector<double> hi(n), lo(n), bound(n);
     std::vector<std::uint8_t> covered(n);
-    std::size_t targetsWithSeries = 0;
     onEveryTarget([&] {
         for (const bool cosine : {false, true}) {
             SCOPED_TRACE(cosine ? "cosine" : "sine");
-            if (!sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(),
-                                           bound.data(), covered.data(), n)) {
-                EXPECT_FALSE(laneTargetHasFusedMultiplyAdd());
-                return;
-            }
-            ++targetsWithSeries;
+            sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(), bound.data(),
+                                      covered.data(), n);
             for (std::size_t i = 0; i < n; ++i) {
                 const double x = arguments[i];
                 const double magnitude = std::abs(x);
@@ -222,9 +231,6 @@ TEST(LaneFunctions, SineAndCosineSeriesLieWithinTheirBound) {
             }
         }
     });
-    if (laneTargetHasFusedMultiplyAdd()) {
-        EXPECT_GT(targetsWithSeries, 0u);
-    }
 }
 
 // Sharper, where the value is known far beyond 64 bits: a hard case's value lies at its given
@@ -250,10 +256,8 @@ TEST(LaneFunctions, SineAndCosineSeriesAtTheHardCasesLieWithinTheirBound) {
         }
         onEveryTarget([&] {
             SCOPED_TRACE(cosine ? "cosine" : "sine");
-            if (!sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(),
-                                           bound.data(), covered.data(), n)) {
-                return;
-            }
+            sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(), bound.data(),
+                                      covered.data(), n);
             for (std::size_t i = 0; i < n; ++i) {
                 ASSERT_EQ(covered[i], 1);
                 const extended rounded = cosine ? math::cos(arguments[i]) : math::sin(arguments[i]);
@@ -274,9 +278,7 @@ TEST(LaneFunctions, SineAndCosineSeriesAtTheHardCasesLieWithinTheirBound) {
             }
         });
     }
-    if (laneTargetHasFusedMultiplyAdd()) {
-        EXPECT_GT(checked, 0u);
-    }
+    EXPECT_GT(checked, 0u);
 }
 
 TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
@@ -309,7 +311,7 @@ TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
             SCOPED_TRACE(function == Function::arctangent ? "arctangent" : "arcsine");
             const Tally series = check(function, *arguments);
             EXPECT_EQ(series.undecided, 0u);
-            if (laneTargetHasFusedMultiplyAdd()) {
+            if (laneTargetHasFunctionSeries()) {
                 // All but the rare near-midpoint are the series', but for the arcsine of 1.
                 const auto inRange = static_cast<std::size_t>(
                     std::count_if(arguments->begin(), arguments->end(),
@@ -390,7 +392,7 @@ TEST(LaneFunctions, ArctangentAndArcsineAtTheEdgesOfTheirReductionsGiveTheScalar
                     return m >= 0x1p-100 &&
                            (function == Function::arctangent ? m <= 0x1p100 : m < 1);
                 }));
-            if (laneTargetHasFusedMultiplyAdd()) {
+            if (laneTargetHasFunctionSeries()) {
                 EXPECT_GT(tally.fast, covered - 10);
             }
             // Only the arcsine's domain errors (beyond 1) are left to the scalar path.
@@ -413,12 +415,11 @@ void checkSeriesBounds(Function function, const std::vector<double>& arguments) 
     std::vector<std::uint8_t> covered(n, 7);
     arctangentSeriesInLanes(arcsine, arguments.data(),
                             {hi.data(), lo.data(), bound.data(), covered.data()}, n);
-    const bool series = laneTargetHasFusedMultiplyAdd();
     for (std::size_t i = 0; i < n; ++i) {
         const double x = arguments[i];
         const double m = std::abs(x);
         const bool inRange = m >= 0x1p-100 && (arcsine ? m < 1 : m <= 0x1p100);
-        ASSERT_EQ(covered[i], series && inRange ? 1 : 0) << std::hexfloat << "x = " << x;
+        ASSERT_EQ(covered[i], inRange ? 1 : 0) << std::hexfloat << "x = " << x;
         if (covered[i] == 0) {
             continue;
         }
