@@ -7,8 +7,8 @@
 // roundToExtended, which flags the lanes whose bound does not decide the rounding. Those lanes,
 // and every argument outside the ranges, take the scalar function (math_functions.h) in their
 // lane, which also reports the arcsine's domain errors; so the result is always the scalar
-// function's. Computed where functionSeries (lane_double_double-inl.h) says it pays, like the
-// sine and cosine. Included once per Highway target.
+// function's. On every target, like the sine and cosine (where the figures are). Included once
+// per Highway target.
 //
 // Error analysis; u = 2^-53, RN a rounding to nearest, f > 0 the value on |x|, every bound
 // below rounded up. Twice used: atan has slope 1/(1 + t^2) <= 1, and atan t >= t / (1 + t^2),
@@ -317,12 +317,6 @@ HWY_INLINE SeriesValue<D> arcsineSeries(D d, V x) {
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> arctangent(D d, V x, hn::Mask<D>& undecided,
                                         hn::Mask<D>* fast = nullptr) {
-    if constexpr (!functionSeries) {
-        if (fast != nullptr) {
-            *fast = hn::FirstN(d, 0);
-        }
-        return elementwise(d, ScalarFunction::arctangent, x, undecided);
-    }
     return arctangent_detail::roundedOrScalar(d, ScalarFunction::arctangent, x,
                                               arctangentSeries(d, x), undecided, fast);
 }
@@ -331,12 +325,6 @@ HWY_NOINLINE LaneExtended<V> arctangent(D d, V x, hn::Mask<D>& undecided,
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> arcsine(D d, V x, hn::Mask<D>& undecided,
                                      hn::Mask<D>* fast = nullptr) {
-    if constexpr (!functionSeries) {
-        if (fast != nullptr) {
-            *fast = hn::FirstN(d, 0);
-        }
-        return elementwise(d, ScalarFunction::arcsine, x, undecided);
-    }
     return arctangent_detail::roundedOrScalar(d, ScalarFunction::arcsine, x, arcsineSeries(d, x),
                                               undecided, fast);
 }

@@ -150,10 +150,6 @@ bool compiledWithFusedMultiplyAdd() {
     return HWY_NATIVE_FMA != 0;
 }
 
-bool compiledWithFunctionSeries() {
-    return functionSeries;
-}
-
 std::size_t compiledDoubleLanes() {
     return hn::Lanes(hn::ScalableTag<double>());
 }
@@ -167,7 +163,6 @@ namespace varnosk::lanes {
 HWY_EXPORT(computeColumns);
 HWY_EXPORT(compiledTarget);
 HWY_EXPORT(compiledWithFusedMultiplyAdd);
-HWY_EXPORT(compiledWithFunctionSeries);
 HWY_EXPORT(compiledDoubleLanes);
 HWY_EXPORT(functionColumns);
 HWY_EXPORT(enclosureColumns);
@@ -193,10 +188,6 @@ std::int64_t laneTarget() {
 
 bool laneTargetHasFusedMultiplyAdd() {
     return HWY_DYNAMIC_DISPATCH(compiledWithFusedMultiplyAdd)();
-}
-
-bool laneTargetHasFunctionSeries() {
-    return HWY_DYNAMIC_DISPATCH(compiledWithFunctionSeries)();
 }
 
 std::size_t laneTargetDoubleLanes() {

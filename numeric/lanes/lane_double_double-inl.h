@@ -36,16 +36,6 @@ HWY_BEFORE_NAMESPACE();
 namespace varnosk::lanes::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Whether the functions' series are computed on this target (lane_sine_cosine-inl.h,
-// lane_arctangent-inl.h, enclosedFunction); elsewhere every lane calls the scalar function, with
-// the same bits. Each series is proven with and without a fused multiply-add, but without one
-// Dekker's products make them pay only against our software type, in the web build.
-#if HWY_NATIVE_FMA || (defined(__EMSCRIPTEN__) && HWY_TARGET == HWY_EMU128)
-inline constexpr bool functionSeries = true;
-#else
-inline constexpr bool functionSeries = false;
-#endif
-
 // A function's value as its series gives it: |f(x) - value| <= bound in the lanes `covered`,
 // bound computed so that it is an upper bound; what the other lanes hold is meaningless.
 template <class D>

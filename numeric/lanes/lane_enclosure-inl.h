@@ -300,15 +300,11 @@ HWY_INLINE hn::Mask<D> less(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D>& un
 // A function of a double as the scalar function gives it, RN64(f(x)): from the series where it
 // covers x (|f(x) - value| <= b, so |RN64(f(x)) - value| <= (b + 2^-64 |vh|)(1 + 2^-52)), the
 // scalar function's exact value in its lane elsewhere (which flags the arcsine's domain
-// errors). `series` is called only where functionSeries (lane_double_double-inl.h) says the
-// series pay; the bound's product |vh| 2^-64 is exact, so it rounds once on every target.
+// errors). The bound's product |vh| 2^-64 is exact, so it rounds once with or without a fused
+// multiply-add.
 template <class D, class Series, class V = hn::Vec<D>>
 HWY_INLINE Enclosure<V> enclosedFunction(D d, ScalarFunction function, V x, Series series,
                                          hn::Mask<D>& undecided) {
-    if constexpr (!functionSeries) {
-        (void)series;
-        return enclosedExtended(d, elementwise(d, function, x, undecided));
-    }
     const SeriesValue<D> value = series();
     const LaneExtended<V> pair =
         elementwiseWhere(d, function, x, hn::Not(value.covered),

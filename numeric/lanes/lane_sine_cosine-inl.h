@@ -5,8 +5,14 @@
 // rest, with a proven error bound, and rounded once to 64 bits by roundToExtended, which flags
 // the lanes whose bound does not decide the rounding. Those lanes, and every argument outside the
 // range, take the scalar function (math_functions.h) in their lane, so the result is always the
-// scalar function's. Computed where functionSeries (lane_double_double-inl.h) says it pays;
-// elsewhere every lane takes the scalar function. Included once per Highway target.
+// scalar function's. On every target: without a fused multiply-add Dekker's products make the
+// series (and the arctangent's, lane_arctangent-inl.h) dearer, but they still beat the scalar
+// function called in every lane, on the x87 natively and on our software type in the web build
+// (the tools' lanes, 10^6 make_cases elements, CPU time, five rounds, 4 January 2027: natively
+// SSE4 249 - 250 ns a GPS element against 438 - 441 and 259 - 262 a triangle against 396 - 400,
+// the fallback 771 - 780 against 833 - 843 and 719 - 741 against 830 - 839; varnosk-calc.js
+// under Node, 10^6 lines, 0.93 - 0.97 s against 1.27 - 1.29 (GPS) and 0.98 - 1.03 against
+// 1.21 - 1.25 (triangle)). Included once per Highway target.
 //
 // Error analysis; u = 2^-53, a = |x|, P1 + P2 + P3 = pi/2 - epsilon with P1 = RN(pi/2),
 // P2 = RN(pi/2 - P1), P3 = RN(pi/2 - P1 - P2), |epsilon| < 2^-163.
@@ -218,12 +224,6 @@ HWY_INLINE SeriesValue<D> sineOrCosineSeries(D d, bool cosine, V x) {
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& undecided,
                                           hn::Mask<D>* fast = nullptr) {
-    if constexpr (!functionSeries) {
-        if (fast != nullptr) {
-            *fast = hn::FirstN(d, 0);
-        }
-        return elementwise(d, cosine ? ScalarFunction::cosine : ScalarFunction::sine, x, undecided);
-    }
     const SeriesValue<D> series = sineOrCosineSeries(d, cosine, x);
     hn::Mask<D> approximationUndecided = hn::Not(series.covered);
     const LaneExtended<V> rounded = roundToExtended(

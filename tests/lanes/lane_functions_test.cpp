@@ -90,22 +90,18 @@ bool nearPlusOrMinusOne(Function function, double x, double distance) {
     return false;
 }
 
-// Every element decided and, where the target computes the series, the series' but for
-// those next to +-1 and the rare near-midpoint.
+// Every element decided, and the series' on every target but for those next to +-1 and the rare
+// near-midpoint.
 void expectTheSeriesDecides(Function function, const std::vector<double>& arguments) {
     const Tally series = check(function, arguments);
     EXPECT_EQ(series.undecided, 0u);
-    if (laneTargetHasFunctionSeries()) {
-        const auto countNear = [&](double distance) {
-            return static_cast<std::size_t>(
-                std::count_if(arguments.begin(), arguments.end(),
-                              [&](double x) { return nearPlusOrMinusOne(function, x, distance); }));
-        };
-        EXPECT_LE(series.fast, arguments.size() - countNear(0x1p-50));
-        EXPECT_GE(series.fast + 10, arguments.size() - countNear(0x1p-48));
-    } else {
-        EXPECT_EQ(series.fast, 0u);
-    }
+    const auto countNear = [&](double distance) {
+        return static_cast<std::size_t>(
+            std::count_if(arguments.begin(), arguments.end(),
+                          [&](double x) { return nearPlusOrMinusOne(function, x, distance); }));
+    };
+    EXPECT_LE(series.fast, arguments.size() - countNear(0x1p-50));
+    EXPECT_GE(series.fast + 10, arguments.size() - countNear(0x1p-48));
 }
 
 TEST(LaneFunctions, RandomArgumentsGiveTheScalarBits) {
@@ -127,20 +123,6 @@ TEST(LaneFunctions, RandomArgumentsGiveTheScalarBits) {
             expectTheSeriesDecides(function, inRange);
             EXPECT_EQ(check(function, beyond).fast, 0u);
         }
-    });
-}
-
-// Where the rounded functions take the series: with a fused multiply-add, and in the web build,
-// whose scalar functions compute on our software type; not natively without one, where they run
-// on the x87. The tests above hold the query to what the functions do (their counts of lanes the
-// series decided); this one holds it to where the series pay.
-TEST(LaneFunctions, TheSeriesAreComputedWhereTheyPay) {
-    onEveryTarget([&] {
-#if defined(__EMSCRIPTEN__)
-        EXPECT_TRUE(laneTargetHasFunctionSeries());
-#else
-        EXPECT_EQ(laneTargetHasFunctionSeries(), laneTargetHasFusedMultiplyAdd());
-#endif
     });
 }
 
@@ -311,15 +293,10 @@ TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
             SCOPED_TRACE(function == Function::arctangent ? "arctangent" : "arcsine");
             const Tally series = check(function, *arguments);
             EXPECT_EQ(series.undecided, 0u);
-            if (laneTargetHasFunctionSeries()) {
-                // All but the rare near-midpoint are the series', but for the arcsine of 1.
-                const auto inRange = static_cast<std::size_t>(
-                    std::count_if(arguments->begin(), arguments->end(),
-                                  [](double x) { return std::abs(x) < 1; }));
-                EXPECT_GT(series.fast, inRange - 10);
-            } else {
-                EXPECT_EQ(series.fast, 0u);
-            }
+            // All but the rare near-midpoint are the series', but for the arcsine of 1.
+            const auto inRange = static_cast<std::size_t>(std::count_if(
+                arguments->begin(), arguments->end(), [](double x) { return std::abs(x) < 1; }));
+            EXPECT_GT(series.fast, inRange - 10);
         }
         // Beyond 2^100 the arctangent is the scalar function's; beyond 1 the arcsine is a domain
         // error, left to the scalar path.
@@ -392,9 +369,7 @@ TEST(LaneFunctions, ArctangentAndArcsineAtTheEdgesOfTheirReductionsGiveTheScalar
                     return m >= 0x1p-100 &&
                            (function == Function::arctangent ? m <= 0x1p100 : m < 1);
                 }));
-            if (laneTargetHasFunctionSeries()) {
-                EXPECT_GT(tally.fast, covered - 10);
-            }
+            EXPECT_GT(tally.fast, covered - 10);
             // Only the arcsine's domain errors (beyond 1) are left to the scalar path.
             EXPECT_EQ(tally.undecided, static_cast<std::size_t>(std::count_if(
                                            arguments->begin(), arguments->end(), [&](double x) {
