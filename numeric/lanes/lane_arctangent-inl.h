@@ -103,14 +103,14 @@
 //  - The arcsine's g: ch^2 = Sh + Se exactly, Rh' - Sh is exact (Sterbenz) and so is the
 //    subtraction of Se, whose result g is a double: the same g.
 //  - The quotient's Nh - yh Dh: yh Dh = Ph + Pe and Nh - Ph = s + s' exactly (twoSum: Nl may
-//    exceed N, so Sterbenz need not apply), then RN(RN(s - Pe) + s'): four roundings of partial
-//    sums below 18.5u M and RN(yh Dl) (5.2u^2 M) put e within 79.2u^2 M of rho, and yh + yl
-//    within 262u^2 f of y'; |yl| <= 8.2u |yh| + 2^-98.3 f.
+//    exceed N, so Sterbenz need not apply), then RN(RN(s - Pe) + s') and Nl and yh Dl as before:
+//    four roundings of partial sums below 18.5u M and RN(yh Dl) itself (5.2u^2 M) put e within
+//    79.2u^2 M of rho, and yh + yl within 262u^2 f of y'; |yl| <= 8.2u |yh| + 2^-98.3 f.
 // The other products round once more: b ql in Nl and b pl in Dl (1.53u^2 M and 1.53u^2 D: y'
 // within 44u^2 f of y, 306u^2 f with the quotient); the chain `rest` (within 33.5u^2 |kh|, below
 // 2^-118.8 f); Q's two steps (2^-20 u of P more: 2.0002u); and kh (zh Q) before its sum, u |T|
-// more, so that the term is within 9.01u of T, 2^-88.16 f, the weakest spot again. Together
-// 2^-88.16 + 2^-93.45 + (1.01 x 2.0002 + 306 + 41.1 + 4.1 + 10.1) u^2 < 2^-88.1 of f: the bound
+// more, so that the term is within 9.01u of T, 2^-88.15 f, the weakest spot again. Together
+// 2^-88.15 + 2^-93.45 + (1.01 x 2.0002 + 306 + 41.1 + 4.1 + 10.1) u^2 < 2^-88.1 of f: the bound
 // 2^-86 is 2^2.1 times it on these targets.
 
 #if defined(VARNOSK_NUMERIC_LANES_LANE_ARCTANGENT_INL_H_) == defined(HWY_TARGET_TOGGLE)
