@@ -27,12 +27,13 @@ constexpr std::size_t blockLength = 256;
 
 // Whether the lanes pay on this processor, as measured against the loop over the element calls
 // (bench/array_path): with AVX-512 a block takes about 0.4 (GPS) and 0.5 (triangle) of the loop;
-// with AVX2's four lanes about 0.75 and 0.87. Without a fused multiply-add the functions are the
-// scalar ones called in their lanes (SSE4, SSSE3, the one-lane fallback), and the lanes take 1.1
-// to 2 times the loop, against the x87 or our software type alike. WebAssembly is the exception:
-// its portable two lanes beat the software type's element calls there (varnosk-calc.js, 10^6
-// GPS lines under Node: 1.31 s against 1.45). Elsewhere every element goes to the element call,
-// which gives the same bits; the lanes' tests still compute on every target.
+// with AVX2's four lanes about 0.75 and 0.87. Without a fused multiply-add (SSE4, SSSE3, the
+// one-lane fallback) the functions' series take Dekker's products, and the lanes alone take about
+// 0.87 (GPS) and 0.98 (triangle) of the loop on SSE4 and 2.7 on the fallback, against the x87.
+// WebAssembly is the exception: its portable two lanes beat the software type's element calls
+// there (varnosk-calc.js, 10^6 GPS lines under Node: 1.31 s against 1.45; with the series in
+// the lanes, 0.93 - 0.97 s against 1.27 - 1.29 without them). Elsewhere every element goes to the
+// element call, which gives the same bits; the lanes' tests still compute on every target.
 bool lanesPay() {
 #if VARNOSK_ARRAY_LANES && defined(__EMSCRIPTEN__)
     return true;

@@ -310,11 +310,11 @@ HWY_INLINE hn::Mask<D> less(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D>& un
 // A function of a double as the scalar function gives it, RN64(f(x)): from the series where it
 // covers x (|f(x) - value| <= b, so |RN64(f(x)) - value| <= (b + 2^-64 |vh|)(1 + 2^-52)), the
 // scalar function's exact value in its lane elsewhere (which flags the arcsine's domain
-// errors). `series` is called on targets with a fused multiply-add only, as the series need.
+// errors). The bound's product |vh| 2^-64 is exact, so it rounds once with or without a fused
+// multiply-add.
 template <class D, class Series, class V = hn::Vec<D>>
 HWY_INLINE Enclosure<V> enclosedFunction(D d, ScalarFunction function, V x, Series series,
                                          hn::Mask<D>& undecided) {
-#if HWY_NATIVE_FMA
     const SeriesValue<D> value = series();
     const LaneExtended<V> pair =
         elementwiseWhere(d, function, x, hn::Not(value.covered),
@@ -324,10 +324,6 @@ HWY_INLINE Enclosure<V> enclosedFunction(D d, ScalarFunction function, V x, Seri
         hn::Mul(hn::MulAdd(hn::Abs(value.value.hi), hn::Set(d, 0x1p-64), value.bound),
                 hn::Set(d, enclosure_detail::inflate)));
     return {pair.hi, pair.lo, bound};
-#else
-    (void)series;
-    return enclosedExtended(d, elementwise(d, function, x, undecided));
-#endif
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE
