@@ -183,7 +183,7 @@ def throughput(build, rounds, directory):
             ours.append(large / run_with_input([calc, "gps"], path)[0])
             floor_rates.append(large / run_with_input([floor, "gps"], path)[0])
         add_row("varnosk-calc batch", "gps lines per second vs GeodSolve -i -e 6378137 0",
-                ours, theirs, "lines/s", ("at least", 12))
+                ours, theirs, "lines/s", ("at least", 20))
         add_row("varnosk-calc batch", "calc_floor gps lines per second vs GeodSolve",
                 floor_rates, theirs, "lines/s", None)
 

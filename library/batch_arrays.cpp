@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "numeric/exceptions.h"
+#include "numeric/extended.h"
 #include "varnosk/varnosk.h"
 
 #if VARNOSK_ARRAY_LANES
@@ -26,19 +27,20 @@ namespace {
 constexpr std::size_t blockLength = 256;
 
 // Whether the lanes pay on this processor, as measured against the loop over the element calls
-// (bench/array_path): with AVX-512 a block takes about 0.4 (GPS) and 0.5 (triangle) of the loop;
-// with AVX2's four lanes about 0.75 and 0.87. Without a fused multiply-add the functions are the
-// scalar ones called in their lanes (SSE4, SSSE3, the one-lane fallback), and the lanes take 1.1
-// to 2 times the loop, against the x87 or our software type alike. WebAssembly is the exception:
-// its portable two lanes beat the software type's element calls there (varnosk-calc.js, 10^6
-// GPS lines under Node: 1.31 s against 1.45). Elsewhere every element goes to the element call,
-// which gives the same bits; the lanes' tests still compute on every target.
+// (bench/array_path, 10^6 elements). Against the x87: with AVX-512 a block takes about 0.2 (GPS)
+// and 0.25 (triangle) of the loop, with AVX2's four lanes about 0.33 and 0.43, with SSE4's two
+// (whose functions' series take Dekker's products) 0.84 and 1.03, with SSSE3's 1.01 and 1.13.
+// Against our software type (aarch64, the web build, the software-extended build) the element
+// calls cost half as much again, and two lanes pay: SSE4's 0.63 and 0.81 of the loop, SSSE3's
+// 0.75 and 0.71; WebAssembly's two portable lanes under Node, varnosk-calc.js on 10^6 GPS lines,
+// 0.93 - 0.97 s against 1.43 - 1.52 (aarch64's two NEON lanes, with a fused multiply-add, are
+// not measured on ARM hardware). The one-lane fallback never pays (2.7 times the loop). Where
+// the lanes do not pay, every element goes to the element call, which gives the same bits; the
+// lanes' tests still compute on every target.
 bool lanesPay() {
-#if VARNOSK_ARRAY_LANES && defined(__EMSCRIPTEN__)
-    return true;
-#elif VARNOSK_ARRAY_LANES
-    constexpr std::size_t lanesThatPay = 4;
-    return lanes::laneTargetHasFusedMultiplyAdd() && lanes::laneTargetDoubleLanes() >= lanesThatPay;
+#if VARNOSK_ARRAY_LANES
+    constexpr std::size_t lanesThatPay = VARNOSK_EXTENDED_IN_SOFTWARE ? 2 : 4;
+    return lanes::laneTargetDoubleLanes() >= lanesThatPay;
 #else
     return false;
 #endif

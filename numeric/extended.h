@@ -15,12 +15,13 @@
 // VARNOSK_SOFTWARE_EXTENDED, our own integer implementation of the same format
 // (software_extended.h), which gives the x87's bits for every operation. Both come with the same
 // free operations: extendedFromBits and bitsOf, magnitude, isNaN, isFinite, isInfinite, signBit
-// and squareRoot. The tools' computations and the functions never ask which one computes. Two
-// places below them do, through VARNOSK_EXTENDED_IN_SOFTWARE, each for a reason it gives: entry
-// and display (number_entry.cpp, number_display.cpp) round their scaling by a power of ten in
-// integers where the software type would take several times as long, to the same bits; and the
-// floating-point environment (floating_point_environment.h and .cpp) sets and checks the x87's
-// control word only where the x87 computes. Literals in the computations are doubles (exact in
+// and squareRoot. The tools' computations and the functions never ask which one computes. Three
+// places do, through VARNOSK_EXTENDED_IN_SOFTWARE, each for a reason it gives: entry and display
+// (number_entry.cpp, number_display.cpp) round their scaling by a power of ten in integers where
+// the software type would take several times as long, to the same bits; the floating-point
+// environment (floating_point_environment.h and .cpp) sets and checks the x87's control word
+// only where the x87 computes; and the library's array calls (batch_arrays.cpp) take the SIMD
+// lanes from two lanes on against the software type, from four against the x87. Literals in the computations are doubles (exact in
 // both), or bit patterns. The one other header that relies on the compiler is wide_integer.h: the
 // 128-bit integers of GCC and Clang, with which the software arithmetic and the functions'
 // fixed-point kernels compute.

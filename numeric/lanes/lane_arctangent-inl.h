@@ -7,7 +7,7 @@
 // roundToExtended, which flags the lanes whose bound does not decide the rounding. Those lanes,
 // and every argument outside the ranges, take the scalar function (math_functions.h) in their
 // lane, which also reports the arcsine's domain errors; so the result is always the scalar
-// function's. Only on targets with a fused multiply-add, like the sine and cosine. Included once
+// function's. On every target, like the sine and cosine (where the figures are). Included once
 // per Highway target.
 //
 // Error analysis; u = 2^-53, RN a rounding to nearest, f > 0 the value on |x|, every bound
@@ -93,6 +93,25 @@
 // product of the series that must be exact is above 2^-400. Otherwise f >= 2^-9, and a reduced
 // argument small enough for its products to leave the normal range (below 2^-300) has a part
 // in f below 2^-290 f, whatever its rounding.
+//
+// Without a fused multiply-add (SSE4, the fallback, WebAssembly's SIMD128) MulAdd rounds its
+// product and then its sum, and twoProduct is Dekker's, exact in the same ranges. The three
+// residuals that must be exact or rounded once are computed from exact products instead:
+//  - The arctangent's N: b q = Bh + Be exactly, p - Bh is exact (below, Sterbenz as above;
+//    beyond, i >= 1 puts b t in (2/3, 2), so Sterbenz again; b = 0 trivially), and subtracting
+//    Be gives p - b q, a double as shown above: the same N.
+//  - The arcsine's g: ch^2 = Sh + Se exactly, Rh' - Sh is exact (Sterbenz) and so is the
+//    subtraction of Se, whose result g is a double: the same g.
+//  - The quotient's Nh - yh Dh: yh Dh = Ph + Pe and Nh - Ph = s + s' exactly (twoSum: Nl may
+//    exceed N, so Sterbenz need not apply), then RN(RN(s - Pe) + s') and Nl and yh Dl as before:
+//    four roundings of partial sums below 18.5u M and RN(yh Dl) itself (5.2u^2 M) put e within
+//    79.2u^2 M of rho, and yh + yl within 262u^2 f of y'; |yl| <= 8.2u |yh| + 2^-98.3 f.
+// The other products round once more: b ql in Nl and b pl in Dl (1.53u^2 M and 1.53u^2 D: y'
+// within 44u^2 f of y, 306u^2 f with the quotient); the chain `rest` (within 33.5u^2 |kh|, below
+// 2^-118.8 f); Q's two steps (2^-20 u of P more: 2.0002u); and kh (zh Q) before its sum, u |T|
+// more, so that the term is within 9.01u of T, 2^-88.15 f, the weakest spot again. Together
+// 2^-88.15 + 2^-93.45 + (1.01 x 2.0002 + 306 + 41.1 + 4.1 + 10.1) u^2 < 2^-88.1 of f: the bound
+// 2^-86 is 2^2.1 times it on these targets.
 
 #if defined(VARNOSK_NUMERIC_LANES_LANE_ARCTANGENT_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef VARNOSK_NUMERIC_LANES_LANE_ARCTANGENT_INL_H_
@@ -153,7 +172,14 @@ template <class D, class V = hn::Vec<D>>
 HWY_INLINE Exact<V> plusArctangentOfQuotient(D d, Exact<V> c, Exact<V> n, Exact<V> den) {
     const V reciprocal = hn::Div(hn::Set(d, 1.0), den.hi);
     const V yh = hn::Mul(hn::Add(n.hi, n.lo), reciprocal);
-    const V residual = hn::NegMulAdd(yh, den.lo, hn::Add(hn::NegMulAdd(yh, den.hi, n.hi), n.lo));
+#if HWY_NATIVE_FMA
+    const V highResidual = hn::NegMulAdd(yh, den.hi, n.hi);
+#else
+    const Exact<V> product = twoProduct(d, yh, den.hi);
+    const Exact<V> high = twoSum(n.hi, hn::Neg(product.hi));
+    const V highResidual = hn::Add(hn::Sub(high.hi, product.lo), high.lo);
+#endif
+    const V residual = hn::NegMulAdd(yh, den.lo, hn::Add(highResidual, n.lo));
     const V yl = hn::Mul(residual, reciprocal);
 
     // z = zh + zl, cube = kh + kl, third = dh + dl and r = Q of the analysis.
@@ -183,7 +209,13 @@ HWY_INLINE Exact<V> arctangentOfMagnitude(D d, V t) {
     const V q = hn::IfThenElse(beyond, t, one);
     V b;
     const Exact<V> c = tablePoint(d, hn::Div(p, q), beyond, b);
-    const V n = hn::Xor(hn::NegMulAdd(b, q, p), signWhere(d, beyond));
+#if HWY_NATIVE_FMA
+    const V difference = hn::NegMulAdd(b, q, p);
+#else
+    const Exact<V> bq = twoProduct(d, b, q);
+    const V difference = hn::Sub(hn::Sub(p, bq.hi), bq.lo);
+#endif
+    const V n = hn::Xor(difference, signWhere(d, beyond));
     const Exact<V> bp = twoProduct(d, b, p);
     const Exact<V> den = fastTwoSum(q, bp.hi);
     return plusArctangentOfQuotient(d, c, Exact<V>{n, hn::Zero(d)},
@@ -199,7 +231,13 @@ HWY_INLINE Exact<V> arcsineOfMagnitude(D d, V s) {
     const Exact<V> difference = fastTwoSum(one, hn::Neg(square.hi));
     const Exact<V> oneLessSquare = fastTwoSum(difference.hi, hn::Sub(difference.lo, square.lo));
     const V ch = hn::Sqrt(oneLessSquare.hi);
-    const V residual = hn::Add(hn::NegMulAdd(ch, ch, oneLessSquare.hi), oneLessSquare.lo);
+#if HWY_NATIVE_FMA
+    const V g = hn::NegMulAdd(ch, ch, oneLessSquare.hi);
+#else
+    const Exact<V> chSquare = twoProduct(d, ch, ch);
+    const V g = hn::Sub(hn::Sub(oneLessSquare.hi, chSquare.hi), chSquare.lo);
+#endif
+    const V residual = hn::Add(g, oneLessSquare.lo);
     // One division for both reciprocals: 1/c = s w and 1/s = c w.
     const V w = hn::Div(one, hn::Mul(ch, s));
     const V inverseOfC = hn::Mul(s, w);
@@ -251,7 +289,7 @@ HWY_INLINE LaneExtended<V> roundedOrScalar(D d, ScalarFunction function, V x,
 
 }  // namespace arctangent_detail
 
-// atan x by the series, in the lanes whose argument it covers. FMA targets only.
+// atan x by the series, in the lanes whose argument it covers.
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE SeriesValue<D> arctangentSeries(D d, V x) {
     using namespace arctangent_detail;
@@ -263,7 +301,7 @@ HWY_INLINE SeriesValue<D> arctangentSeries(D d, V x) {
     return signedSeries(d, x, arctangentOfMagnitude(d, t), covered);
 }
 
-// asin x by the series, in the lanes whose argument it covers (|x| < 1). FMA targets only.
+// asin x by the series, in the lanes whose argument it covers (|x| < 1).
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE SeriesValue<D> arcsineSeries(D d, V x) {
     using namespace arctangent_detail;
@@ -279,30 +317,16 @@ HWY_INLINE SeriesValue<D> arcsineSeries(D d, V x) {
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> arctangent(D d, V x, hn::Mask<D>& undecided,
                                         hn::Mask<D>* fast = nullptr) {
-#if !HWY_NATIVE_FMA
-    if (fast != nullptr) {
-        *fast = hn::FirstN(d, 0);
-    }
-    return elementwise(d, ScalarFunction::arctangent, x, undecided);
-#else
     return arctangent_detail::roundedOrScalar(d, ScalarFunction::arctangent, x,
                                               arctangentSeries(d, x), undecided, fast);
-#endif
 }
 
 // asin x as the scalar function gives it, its domain errors left to the scalar path.
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> arcsine(D d, V x, hn::Mask<D>& undecided,
                                      hn::Mask<D>* fast = nullptr) {
-#if !HWY_NATIVE_FMA
-    if (fast != nullptr) {
-        *fast = hn::FirstN(d, 0);
-    }
-    return elementwise(d, ScalarFunction::arcsine, x, undecided);
-#else
     return arctangent_detail::roundedOrScalar(d, ScalarFunction::arcsine, x, arcsineSeries(d, x),
                                               undecided, fast);
-#endif
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE

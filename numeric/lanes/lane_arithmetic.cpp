@@ -20,27 +20,10 @@ namespace varnosk::lanes::HWY_NAMESPACE {
 
 namespace {
 
-template <class D, class V = hn::Vec<D>>
-LaneExtended<V> applied(D d, Operation operation, LaneExtended<V> x, LaneExtended<V> y,
-                        hn::Mask<D>& undecided) {
-    switch (operation) {
-        case Operation::add:
-            return add(d, x, y, undecided);
-        case Operation::subtract:
-            return subtract(d, x, y, undecided);
-        case Operation::multiply:
-            return multiply(d, x, y, undecided);
-        case Operation::divide:
-            return divide(d, x, y, undecided);
-        case Operation::squareRoot:
-            break;
-    }
-    return squareRoot(d, x, undecided);
-}
-
-template <class D, class V = hn::Vec<D>>
-Enclosure<V> enclosed(D d, Operation operation, Enclosure<V> x, Enclosure<V> y,
-                      hn::Mask<D>& undecided) {
+// One operation on exact pairs (LaneExtended) or on enclosures (Enclosure), whose operations
+// take the same arguments.
+template <class D, class Value>
+Value applied(D d, Operation operation, Value x, Value y, hn::Mask<D>& undecided) {
     switch (operation) {
         case Operation::add:
             return add(d, x, y, undecided);
@@ -106,8 +89,7 @@ void enclosureColumns(Operation operation, EnclosureColumns x, EnclosureColumns 
                           if (operation != Operation::squareRoot) {
                               flagged = hn::Or(flagged, hn::Not(coveredOrZero(d, second.hi)));
                           }
-                          const Enclosure<V> result =
-                              enclosed(d, operation, first, second, flagged);
+                          const Enclosure<V> result = applied(d, operation, first, second, flagged);
                           out[0] = result.hi;
                           out[1] = result.lo;
                           out[2] = result.bound;

@@ -53,8 +53,8 @@ void encloseInLanes(Operation operation, EnclosureColumns x, EnclosureColumns y,
 void storeInLanes(EnclosureColumns x, double* stored, std::uint8_t* undecided, std::size_t count);
 
 // The sine, cosine, arctangent or arcsine of each x[i], as the scalar function gives it (the
-// series in lanes where it decides and the target has a fused multiply-add, the scalar function
-// in its lane elsewhere): results as above; fast[i] is 1 where the series decided.
+// series in lanes where it decides, the scalar function in its lane elsewhere): results as above;
+// fast[i] is 1 where the series decided.
 enum class Function : std::uint8_t { sine, cosine, arctangent, arcsine };
 void functionInLanes(Function function, const double* x, PairResults results, std::uint8_t* fast,
                      std::size_t count);
@@ -62,7 +62,7 @@ void functionInLanes(Function function, const double* x, PairResults results, st
 // The Highway target (HWY_AVX3, HWY_AVX2, HWY_EMU128, ...) that the next call computes with.
 std::int64_t laneTarget();
 
-// Whether that target has a fused multiply-add, which the functions' series need to pay.
+// Whether that target has a fused multiply-add.
 bool laneTargetHasFusedMultiplyAdd();
 
 // How many doubles a vector of that target holds: 8 with AVX-512, 4 with AVX2, 2 with NEON.

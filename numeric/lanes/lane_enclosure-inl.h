@@ -14,17 +14,20 @@
 // operations below take and give with the signs of IEEE arithmetic, as the x87 and our software
 // type do: a sum of two zeros is -0 only when both are, an exact cancellation is +0, a product or
 // quotient takes the exclusive or of the signs, and the root of -0 is -0. A bound is 0 (an exact
-// value) or at least 2^-64 |hi| >= 2^-464, so every term of the bound arithmetic below is a
+// value) or at least 2^-65 |hi| >= 2^-465, so every term of the bound arithmetic below is a
 // normal number (products and quotients of bounds and values stay above 2^-900).
 //
 // One lemma serves every operation. The scalar path computes Z = RN64(W), W = X o Y exactly,
-// and |Z - W| <= 2^-64 |W| (half a last bit of a 64-bit significand). With x, y the lanes'
-// pairs, w = x o y exactly, P >= |W - w| (the operands' bounds carried through the operation)
-// and A >= |w - z| (the double-double's own error, z = zh + zl the lane's result):
-//     |Z - z| <= P + A + 2^-64 (|z| + P + A) <= (P + A + 2^-64 |zh|)(1 + 2^-52).
-// The bound is computed in round to nearest from positive terms, each rounding at most a
-// factor 1 - u short; `inflate` = 1 + 2^-45 covers the factor 1 + 2^-52, the few factors
-// 1 + 2^-50 named below and far more roundings than any operation makes (under 30).
+// and |Z - W| <= 2^(e-64) for 2^e <= |W| < 2^(e+1) (half a last bit of a 64-bit significand).
+// With x, y the lanes' pairs, w = x o y exactly, P >= |W - w| (the operands' bounds carried
+// through the operation) and A >= |w - z| (the double-double's own error, z = zh + zl the lane's
+// result), |W| <= T = |zh| (1 + 2^-52) + P + A, so 2^e is at most T's binade 2^t and
+//     |Z - z| <= P + A + 2^(t-64).
+// Taking the binade rather than 2^-64 |zh| gives the rounding its due, between a half and the
+// whole of that. T and the bound are computed in round to nearest from positive terms, each
+// rounding at most a factor 1 - u short: T is taken 2^-49 larger before its binade is read, and
+// `inflate` = 1 + 2^-45 covers the few factors 1 + 2^-50 named below and far more roundings
+// than any operation makes (under 30).
 
 #if defined(VARNOSK_NUMERIC_LANES_LANE_ENCLOSURE_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef VARNOSK_NUMERIC_LANES_LANE_ENCLOSURE_INL_H_
@@ -56,21 +59,28 @@ namespace enclosure_detail {
 
 inline constexpr double inflate = 1 + 0x1p-45;
 
-// The scalar rounding's 2^-64 and a double-double error of at most 2^-101 of the result, as
-// one factor of |zh| (an exact double: its two bits are 37 apart).
-inline constexpr double roundingShare = 0x1p-64 + 0x1p-101;
+// A double-double error of at most 2^-101 of the result, the multiplication's, the division's
+// and the square root's (each below, with its analysis).
+inline constexpr double doubleDoubleShare = 0x1p-101;
 
 // A divisor or radicand whose bound exceeds 2^-20 of it is left to the scalar path: below that,
 // |Y| >= |yh| (1 - 2^-19.9), so 1/|Y| <= (1 + 2^-19) / |yh|, and X > 0 for a root.
 inline constexpr double widestOperand = 0x1p-20;
 
-// The result pair z with the bound carried from the operands plus `share` of |zh| (the scalar
-// rounding and the double-double's error), its lane flagged if zh has left the range.
+// The result pair z with the bound carried from the operands (P, and A where it is not `share`
+// of |zh|), plus `share` of |zh| and the scalar rounding's 2^(t-64) (the lemma above); its lane
+// flagged if zh has left the range.
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE Enclosure<V> closed(D d, Exact<V> z, V carried, double share, hn::Mask<D>& undecided) {
     undecided = hn::Or(undecided, hn::Not(covered(d, z.hi)));
+    const V magnitude = hn::Abs(z.hi);
+    const V largest =
+        hn::Mul(hn::MulAdd(magnitude, hn::Set(d, 1 + 0x1p-52), carried), hn::Set(d, 1 + 0x1p-49));
+    const hn::RebindToUnsigned<D> bitsTag;
+    const V binade = hn::And(largest, hn::BitCast(d, hn::Set(bitsTag, 0x7FF0000000000000u)));
+    const V rounding = hn::MulAdd(binade, hn::Set(d, 0x1p-64), carried);
     return {z.hi, z.lo,
-            hn::Mul(hn::MulAdd(hn::Abs(z.hi), hn::Set(d, share), carried), hn::Set(d, inflate))};
+            hn::Mul(hn::MulAdd(magnitude, hn::Set(d, share), rounding), hn::Set(d, inflate))};
 }
 
 // Whether x + y (operands exact, lo parts zero) gives z = x + y exactly and the scalar path
@@ -139,7 +149,7 @@ HWY_INLINE Enclosure<V> add(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D>& un
     const V magnitudes = hn::Add(hn::Abs(x.hi), hn::Abs(y.hi));
     const V carried = hn::MulAdd(magnitudes, hn::Set(d, 0x1p-103), hn::Add(x.bound, y.bound));
     hn::Mask<D> outOfRange = hn::FirstN(d, 0);
-    const Enclosure<V> sum = closed(d, z, carried, 0x1p-64, outOfRange);
+    const Enclosure<V> sum = closed(d, z, carried, 0, outOfRange);
     const auto exact = exactInExtended(d, x, y, z);
     // With a zero, X + 0 = X exactly, and 0 + 0 is the hardware's signed sum; an exact
     // cancellation of operands with no bound is +0, as z.hi is (RN(x - x) = +0).
@@ -172,7 +182,7 @@ HWY_INLINE Enclosure<V> subtract(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D
 // X x Y. xh yh = p + pe exactly (twoProduct); c = RN(RN(xh yl) + RN(xl yh)) errs by at most
 // (1 + 1 + 2(1 + u)) u^2 |xh yh|; e = RN(pe + c) by u (u + 2u (1 + u)^2) |xh yh| more; xl yl,
 // dropped, is below u^2 |xh yh|; fastTwoSum(p, e) is exact (|e| < 4u |p|). A < 8u^2 (1 + 4u)
-// |xh yh| < 2^-102 |zh| (|xh yh| <= |zh| (1 + 2^-50)), within roundingShare. With |X - x| <=
+// |xh yh| < 2^-102 |zh| (|xh yh| <= |zh| (1 + 2^-50)), within doubleDoubleShare. With |X - x| <=
 // bx and |Y - y| <= by, |XY - xy| <= (|x| + bx) by + |y| bx, and |x| <= |xh| (1 + u): P is that
 // with xh, yh for x, y, short by a factor 1 + u.
 template <class D, class V = hn::Vec<D>>
@@ -184,7 +194,7 @@ HWY_INLINE Enclosure<V> multiply(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D
     const V carried =
         hn::MulAdd(hn::Add(hn::Abs(x.hi), x.bound), y.bound, hn::Mul(hn::Abs(y.hi), x.bound));
     hn::Mask<D> outOfRange = hn::FirstN(d, 0);
-    const Enclosure<V> product = closed(d, z, carried, roundingShare, outOfRange);
+    const Enclosure<V> product = closed(d, z, carried, doubleDoubleShare, outOfRange);
     // A zero factor gives the exact zero of the signs, whatever the other's bound, once the
     // other's sign is certain (its bound below half of it).
     const V zero = hn::Zero(d);
@@ -214,7 +224,7 @@ HWY_INLINE Enclosure<V> scale(D d, Enclosure<V> x, double factor, hn::Mask<D>& u
 }
 
 // X / Y. The quotient pair as divideDD computes it (lane_double_double-inl.h): A below 12u^2
-// |x / y| < 2^-102.4 |zh| (1 + 2^-50), within roundingShare. X/Y - x/y = ((X - x) - (x/y)(Y -
+// |x / y| < 2^-102.4 |zh| (1 + 2^-50), within doubleDoubleShare. X/Y - x/y = ((X - x) - (x/y)(Y -
 // y)) / Y, so P = (bx + |x/y| by) / |Y| <= (bx + |zh| by)(1 + 2^-18) / |yh| once by <= 2^-20
 // |yh| (widestOperand; |x/y| <= |zh| (1 + 2^-50)). A zero or out-of-range divisor is flagged.
 template <class D, class V = hn::Vec<D>>
@@ -227,7 +237,7 @@ HWY_INLINE Enclosure<V> divide(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D>&
     const V carried = hn::Div(
         hn::Mul(hn::MulAdd(hn::Abs(z.hi), y.bound, x.bound), hn::Set(d, 1 + 0x1p-18)), divisor);
     hn::Mask<D> outOfRange = hn::FirstN(d, 0);
-    const Enclosure<V> quotient = closed(d, z, carried, roundingShare, outOfRange);
+    const Enclosure<V> quotient = closed(d, z, carried, doubleDoubleShare, outOfRange);
     // A zero dividend gives the exact zero of the signs (the divisor's is certain, above).
     const auto zeroDividend = hn::Eq(x.hi, hn::Zero(d));
     undecided = hn::Or(undecided, hn::AndNot(zeroDividend, outOfRange));
@@ -238,7 +248,7 @@ HWY_INLINE Enclosure<V> divide(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D>&
 }
 
 // The square root of X > 0. The root pair as squareRootDD computes it: A below 8.01u^2 |zh|,
-// within roundingShare. |sqrt(X) - sqrt(x)| = |X - x| / (sqrt(X) + sqrt(x)) <= bx / sqrt(x),
+// within doubleDoubleShare. |sqrt(X) - sqrt(x)| = |X - x| / (sqrt(X) + sqrt(x)) <= bx / sqrt(x),
 // and sqrt(x) >= zh (1 - 2^-52): P = bx / zh, short by a factor 1 + 2^-51. A radicand that is
 // not positive, or whose bound reaches 2^-20 of it (so that X might not be), is flagged.
 template <class D, class V = hn::Vec<D>>
@@ -253,7 +263,7 @@ HWY_INLINE Enclosure<V> squareRoot(D d, Enclosure<V> x, hn::Mask<D>& undecided) 
     const Exact<V> z =
         squareRootDD(d, Exact<V>{hn::IfThenElse(zeroRadicand, hn::Set(d, 1.0), x.hi), x.lo});
     hn::Mask<D> outOfRange = hn::FirstN(d, 0);
-    const Enclosure<V> root = closed(d, z, hn::Div(x.bound, z.hi), roundingShare, outOfRange);
+    const Enclosure<V> root = closed(d, z, hn::Div(x.bound, z.hi), doubleDoubleShare, outOfRange);
     undecided = hn::Or(undecided, hn::AndNot(zeroRadicand, outOfRange));
     return {hn::IfThenElse(zeroRadicand, x.hi, root.hi),
             hn::IfThenElse(zeroRadicand, x.hi, root.lo),
@@ -300,11 +310,11 @@ HWY_INLINE hn::Mask<D> less(D d, Enclosure<V> x, Enclosure<V> y, hn::Mask<D>& un
 // A function of a double as the scalar function gives it, RN64(f(x)): from the series where it
 // covers x (|f(x) - value| <= b, so |RN64(f(x)) - value| <= (b + 2^-64 |vh|)(1 + 2^-52)), the
 // scalar function's exact value in its lane elsewhere (which flags the arcsine's domain
-// errors). `series` is called on targets with a fused multiply-add only, as the series need.
+// errors). The bound's product |vh| 2^-64 is exact, so it rounds once with or without a fused
+// multiply-add.
 template <class D, class Series, class V = hn::Vec<D>>
 HWY_INLINE Enclosure<V> enclosedFunction(D d, ScalarFunction function, V x, Series series,
                                          hn::Mask<D>& undecided) {
-#if HWY_NATIVE_FMA
     const SeriesValue<D> value = series();
     const LaneExtended<V> pair =
         elementwiseWhere(d, function, x, hn::Not(value.covered),
@@ -314,10 +324,6 @@ HWY_INLINE Enclosure<V> enclosedFunction(D d, ScalarFunction function, V x, Seri
         hn::Mul(hn::MulAdd(hn::Abs(value.value.hi), hn::Set(d, 0x1p-64), value.bound),
                 hn::Set(d, enclosure_detail::inflate)));
     return {pair.hi, pair.lo, bound};
-#else
-    (void)series;
-    return enclosedExtended(d, elementwise(d, function, x, undecided));
-#endif
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE

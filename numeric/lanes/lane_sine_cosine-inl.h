@@ -5,8 +5,14 @@
 // rest, with a proven error bound, and rounded once to 64 bits by roundToExtended, which flags
 // the lanes whose bound does not decide the rounding. Those lanes, and every argument outside the
 // range, take the scalar function (math_functions.h) in their lane, so the result is always the
-// scalar function's. Only on targets with a fused multiply-add; elsewhere every lane takes the
-// scalar function. Included once per Highway target.
+// scalar function's. On every target: without a fused multiply-add Dekker's products make the
+// series (and the arctangent's, lane_arctangent-inl.h) dearer, but they still beat the scalar
+// function called in every lane, on the x87 natively and on our software type in the web build
+// (the tools' lanes, 10^6 make_cases elements, CPU time, five rounds, 4 January 2027: natively
+// SSE4 249 - 250 ns a GPS element against 438 - 441 and 259 - 262 a triangle against 396 - 400,
+// the fallback 771 - 780 against 833 - 843 and 719 - 741 against 830 - 839; varnosk-calc.js
+// under Node, 10^6 lines, 0.93 - 0.97 s against 1.27 - 1.29 (GPS) and 0.98 - 1.03 against
+// 1.21 - 1.25 (triangle)). Included once per Highway target.
 //
 // Error analysis; u = 2^-53, a = |x|, P1 + P2 + P3 = pi/2 - epsilon with P1 = RN(pi/2),
 // P2 = RN(pi/2 - P1), P3 = RN(pi/2 - P1 - P2), |epsilon| < 2^-163.
@@ -53,6 +59,23 @@
 // of the value. Near the points where C is near 1 (the function is +-1) it is 2^-100 absolute,
 // so within about 2^-49 of them the rounding cannot tell on which side of 1 the value lies and
 // the scalar function decides.
+// Without a fused multiply-add (SSE4, the fallback, WebAssembly's SIMD128) the same code rounds
+// each MulAdd twice, its product and then its sum, and twoProduct is Dekker's, still exact:
+//  - t: the low three bits of P1's significand are zero, so k P1 is exact for k <= 3 and t is
+//    the same double as fused.
+//  - k P3 rounds by at most 2^-160.5 before the subtraction: 2u^2 |s| + 2^-156.97 in all, and
+//    since |r| >= 2^-53.86 then, eta = 10u^2 |r|, one u^2 more (for S in the fixed part, for C
+//    |r| eta moves f by u^2 z more).
+//  - z: 2 rh rl rounds by 2u^2 z (|rl| <= u |rh|): within 6.1u^2 z, moving f by u^2 |B| z more.
+//  - The steps from c_6 on: RN(zh t) adds u rho_j (below 0.0034 from j = 6 on): T_6 within
+//    2.03u, and T_5 still within 2^-59.7.
+//  - product: zh tl rounds too, 2.3u^2 |z t| more (4.3u^2 for B (z T_1), |lo| <= 4.3u |hi|
+//    there; 0 for B = 1): at most 0.13u^2 more of T_1 from the steps, 1.2u^2 |B| z from z T_1 and
+//    0.8u^2 |B| z from B (z T_1) for S.
+// In all |B| (6.9u^2 + 2^-83.9 z + 3.4u^2 z) for C and |B| (14.3u^2 + 2^-87.7 z + 3.1u^2 z)
+// for S: the terms in z move the figures above by less than 2^-16 of themselves, and the bound
+// (whose own two roundings are the same: z.hi 2^-82 is exact) stays the same, 2^-82.2 |f| at
+// its weakest, with the same slack.
 // All the operands stay far inside the normal range: |r| >= 2^-100, z >= 2^-200, and every
 // product of them with the coefficients and B above 2^-400.
 
@@ -147,7 +170,7 @@ HWY_INLINE Exact<V> dominatedSum(Exact<V> c, Exact<V> p) {
 }  // namespace sine_cosine_detail
 
 // sin x or cos x by the reduction and the series, in the lanes whose argument it covers; the
-// bound is relative, as above. FMA targets only.
+// bound is relative, as above, on every target.
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE SeriesValue<D> sineOrCosineSeries(D d, bool cosine, V x) {
     using namespace sine_cosine_detail;
@@ -201,15 +224,6 @@ HWY_INLINE SeriesValue<D> sineOrCosineSeries(D d, bool cosine, V x) {
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& undecided,
                                           hn::Mask<D>* fast = nullptr) {
-#if !HWY_NATIVE_FMA
-    // Without a fused multiply-add, Dekker's products make the series dearer than the scalar
-    // function itself.
-    (void)cosine;
-    if (fast != nullptr) {
-        *fast = hn::FirstN(d, 0);
-    }
-    return elementwise(d, cosine ? ScalarFunction::cosine : ScalarFunction::sine, x, undecided);
-#else
     const SeriesValue<D> series = sineOrCosineSeries(d, cosine, x);
     hn::Mask<D> approximationUndecided = hn::Not(series.covered);
     const LaneExtended<V> rounded = roundToExtended(
@@ -219,7 +233,6 @@ HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& un
     }
     return elementwiseWhere(d, cosine ? ScalarFunction::cosine : ScalarFunction::sine, x,
                             approximationUndecided, rounded, undecided);
-#endif
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE

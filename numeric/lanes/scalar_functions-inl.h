@@ -79,21 +79,12 @@ inline bool pairOfExtended(extended x, double& hi, double& lo) {
     return true;
 }
 
-// The scalar function's value for the lanes in `wanted` that are not undecided, `others`' value
-// for the rest.
+// The scalar function in the lanes `computed`, `others`' value in the rest; out of line, as
+// most calls need it in no lane at all.
 template <class D, class V = hn::Vec<D>>
-HWY_NOINLINE LaneExtended<V> elementwiseWhere(D d, ScalarFunction function, V argument,
-                                              hn::Mask<D> wanted, LaneExtended<V> others,
-                                              hn::Mask<D>& undecided) {
-    if (function == ScalarFunction::arcsine) {
-        undecided =
-            hn::Or(undecided, hn::AndNot(hn::Le(hn::Abs(argument), hn::Set(d, 1.0)), wanted));
-    }
-    const hn::Mask<D> computed = hn::AndNot(undecided, wanted);
-    // Where the series decided every lane, nothing goes through memory.
-    if (hn::AllFalse(d, computed)) {
-        return others;
-    }
+HWY_NOINLINE LaneExtended<V> scalarInLanes(D d, ScalarFunction function, V argument,
+                                           hn::Mask<D> computed, LaneExtended<V> others,
+                                           hn::Mask<D>& failed) {
     constexpr std::size_t most = HWY_MAX_BYTES / sizeof(double);
     alignas(64) double arguments[most];
     alignas(64) double compute[most];
@@ -112,8 +103,29 @@ HWY_NOINLINE LaneExtended<V> elementwiseWhere(D d, ScalarFunction function, V ar
         }
     }
     const V resultHi = hn::Load(d, hi);
-    undecided = hn::Or(undecided, hn::And(wanted, hn::IsNaN(resultHi)));
+    failed = hn::And(computed, hn::IsNaN(resultHi));
     return {resultHi, hn::Load(d, lo)};
+}
+
+// The scalar function's value for the lanes in `wanted` that are not undecided, `others`' value
+// for the rest.
+template <class D, class V = hn::Vec<D>>
+HWY_INLINE LaneExtended<V> elementwiseWhere(D d, ScalarFunction function, V argument,
+                                            hn::Mask<D> wanted, LaneExtended<V> others,
+                                            hn::Mask<D>& undecided) {
+    if (function == ScalarFunction::arcsine) {
+        undecided =
+            hn::Or(undecided, hn::AndNot(hn::Le(hn::Abs(argument), hn::Set(d, 1.0)), wanted));
+    }
+    const hn::Mask<D> computed = hn::AndNot(undecided, wanted);
+    // Where the series covered every lane, nothing goes through memory.
+    if (hn::AllFalse(d, computed)) {
+        return others;
+    }
+    hn::Mask<D> failed = hn::FirstN(d, 0);
+    const LaneExtended<V> result = scalarInLanes(d, function, argument, computed, others, failed);
+    undecided = hn::Or(undecided, failed);
+    return result;
 }
 
 // The scalar function's value in every lane that is not undecided.

@@ -18,18 +18,12 @@ void arctangentSeriesColumns(bool arcsine, const double* x, SeriesColumns result
     const D d;
     overColumns<1, 3>(d, {x}, {0.5}, {results.hi, results.lo, results.bound}, results.covered,
                       count, [&](const V* in, V* out, hn::Mask<D>& uncovered) {
-#if HWY_NATIVE_FMA
                           const SeriesValue<D> series =
                               arcsine ? arcsineSeries(d, in[0]) : arctangentSeries(d, in[0]);
                           out[0] = series.value.hi;
                           out[1] = series.value.lo;
                           out[2] = series.bound;
                           uncovered = hn::Not(series.covered);
-#else
-                          (void)arcsine;
-                          out[0] = out[1] = out[2] = in[0];
-                          uncovered = hn::Not(hn::FirstN(d, 0));
-#endif
                       });
     // overColumns marks the lanes it was told were flagged; here those are the uncovered ones.
     for (std::size_t i = 0; i < count; ++i) {

@@ -15,8 +15,7 @@ struct SeriesColumns {
     std::uint8_t* covered;  // 1 where the series covers the element, else 0
 };
 
-// On a target without a fused multiply-add, where the rounded functions take the scalar path,
-// every element is left uncovered.
+// Computed on every target, whether or not its rounded functions use the series.
 void arctangentSeriesInLanes(bool arcsine, const double* x, SeriesColumns results,
                              std::size_t count);
 

@@ -90,22 +90,18 @@ bool nearPlusOrMinusOne(Function function, double x, double distance) {
     return false;
 }
 
-// Every element decided and, where the target has a fused multiply-add, the series' but for
-// those next to +-1 and the rare near-midpoint.
+// Every element decided, and the series' on every target but for those next to +-1 and the rare
+// near-midpoint.
 void expectTheSeriesDecides(Function function, const std::vector<double>& arguments) {
     const Tally series = check(function, arguments);
     EXPECT_EQ(series.undecided, 0u);
-    if (laneTargetHasFusedMultiplyAdd()) {
-        const auto countNear = [&](double distance) {
-            return static_cast<std::size_t>(
-                std::count_if(arguments.begin(), arguments.end(),
-                              [&](double x) { return nearPlusOrMinusOne(function, x, distance); }));
-        };
-        EXPECT_LE(series.fast, arguments.size() - countNear(0x1p-50));
-        EXPECT_GE(series.fast + 10, arguments.size() - countNear(0x1p-48));
-    } else {
-        EXPECT_EQ(series.fast, 0u);
-    }
+    const auto countNear = [&](double distance) {
+        return static_cast<std::size_t>(
+            std::count_if(arguments.begin(), arguments.end(),
+                          [&](double x) { return nearPlusOrMinusOne(function, x, distance); }));
+    };
+    EXPECT_LE(series.fast, arguments.size() - countNear(0x1p-50));
+    EXPECT_GE(series.fast + 10, arguments.size() - countNear(0x1p-48));
 }
 
 TEST(LaneFunctions, RandomArgumentsGiveTheScalarBits) {
@@ -189,16 +185,11 @@ TEST(LaneFunctions, SineAndCosineSeriesLieWithinTheirBound) {
     const std::size_t n = arguments.size();
     std::vector<double> hi(n), lo(n), bound(n);
     std::vector<std::uint8_t> covered(n);
-    std::size_t targetsWithSeries = 0;
     onEveryTarget([&] {
         for (const bool cosine : {false, true}) {
             SCOPED_TRACE(cosine ? "cosine" : "sine");
-            if (!sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(),
-                                           bound.data(), covered.data(), n)) {
-                EXPECT_FALSE(laneTargetHasFusedMultiplyAdd());
-                return;
-            }
-            ++targetsWithSeries;
+            sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(), bound.data(),
+                                      covered.data(), n);
             for (std::size_t i = 0; i < n; ++i) {
                 const double x = arguments[i];
                 const double magnitude = std::abs(x);
@@ -222,9 +213,6 @@ TEST(LaneFunctions, SineAndCosineSeriesLieWithinTheirBound) {
             }
         }
     });
-    if (laneTargetHasFusedMultiplyAdd()) {
-        EXPECT_GT(targetsWithSeries, 0u);
-    }
 }
 
 // Sharper, where the value is known far beyond 64 bits: a hard case's value lies at its given
@@ -250,10 +238,8 @@ TEST(LaneFunctions, SineAndCosineSeriesAtTheHardCasesLieWithinTheirBound) {
         }
         onEveryTarget([&] {
             SCOPED_TRACE(cosine ? "cosine" : "sine");
-            if (!sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(),
-                                           bound.data(), covered.data(), n)) {
-                return;
-            }
+            sineOrCosineSeriesInLanes(cosine, arguments.data(), hi.data(), lo.data(), bound.data(),
+                                      covered.data(), n);
             for (std::size_t i = 0; i < n; ++i) {
                 ASSERT_EQ(covered[i], 1);
                 const extended rounded = cosine ? math::cos(arguments[i]) : math::sin(arguments[i]);
@@ -274,9 +260,7 @@ TEST(LaneFunctions, SineAndCosineSeriesAtTheHardCasesLieWithinTheirBound) {
             }
         });
     }
-    if (laneTargetHasFusedMultiplyAdd()) {
-        EXPECT_GT(checked, 0u);
-    }
+    EXPECT_GT(checked, 0u);
 }
 
 TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
@@ -309,15 +293,10 @@ TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
             SCOPED_TRACE(function == Function::arctangent ? "arctangent" : "arcsine");
             const Tally series = check(function, *arguments);
             EXPECT_EQ(series.undecided, 0u);
-            if (laneTargetHasFusedMultiplyAdd()) {
-                // All but the rare near-midpoint are the series', but for the arcsine of 1.
-                const auto inRange = static_cast<std::size_t>(
-                    std::count_if(arguments->begin(), arguments->end(),
-                                  [](double x) { return std::abs(x) < 1; }));
-                EXPECT_GT(series.fast, inRange - 10);
-            } else {
-                EXPECT_EQ(series.fast, 0u);
-            }
+            // All but the rare near-midpoint are the series', but for the arcsine of 1.
+            const auto inRange = static_cast<std::size_t>(std::count_if(
+                arguments->begin(), arguments->end(), [](double x) { return std::abs(x) < 1; }));
+            EXPECT_GT(series.fast, inRange - 10);
         }
         // Beyond 2^100 the arctangent is the scalar function's; beyond 1 the arcsine is a domain
         // error, left to the scalar path.
@@ -390,9 +369,7 @@ TEST(LaneFunctions, ArctangentAndArcsineAtTheEdgesOfTheirReductionsGiveTheScalar
                     return m >= 0x1p-100 &&
                            (function == Function::arctangent ? m <= 0x1p100 : m < 1);
                 }));
-            if (laneTargetHasFusedMultiplyAdd()) {
-                EXPECT_GT(tally.fast, covered - 10);
-            }
+            EXPECT_GT(tally.fast, covered - 10);
             // Only the arcsine's domain errors (beyond 1) are left to the scalar path.
             EXPECT_EQ(tally.undecided, static_cast<std::size_t>(std::count_if(
                                            arguments->begin(), arguments->end(), [&](double x) {
@@ -413,12 +390,11 @@ void checkSeriesBounds(Function function, const std::vector<double>& arguments) 
     std::vector<std::uint8_t> covered(n, 7);
     arctangentSeriesInLanes(arcsine, arguments.data(),
                             {hi.data(), lo.data(), bound.data(), covered.data()}, n);
-    const bool series = laneTargetHasFusedMultiplyAdd();
     for (std::size_t i = 0; i < n; ++i) {
         const double x = arguments[i];
         const double m = std::abs(x);
         const bool inRange = m >= 0x1p-100 && (arcsine ? m < 1 : m <= 0x1p100);
-        ASSERT_EQ(covered[i], series && inRange ? 1 : 0) << std::hexfloat << "x = " << x;
+        ASSERT_EQ(covered[i], inRange ? 1 : 0) << std::hexfloat << "x = " << x;
         if (covered[i] == 0) {
             continue;
         }

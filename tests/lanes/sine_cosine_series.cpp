@@ -11,12 +11,8 @@
 HWY_BEFORE_NAMESPACE();
 namespace varnosk::lanes::HWY_NAMESPACE {
 
-bool seriesColumns(bool cosine, const double* x, double* valueHi, double* valueLo, double* bound,
+void seriesColumns(bool cosine, const double* x, double* valueHi, double* valueLo, double* bound,
                    std::uint8_t* covered, std::size_t count) {
-#if !HWY_NATIVE_FMA
-    (void)cosine, (void)x, (void)valueHi, (void)valueLo, (void)bound, (void)covered, (void)count;
-    return false;
-#else
     using D = hn::ScalableTag<double>;
     const D d;
     const std::size_t lanes = hn::Lanes(d);
@@ -39,8 +35,6 @@ bool seriesColumns(bool cosine, const double* x, double* valueHi, double* valueL
         bound[i] = hn::GetLane(series.bound);
         covered[i] = hn::AllTrue(d, series.covered) ? 1 : 0;
     }
-    return true;
-#endif
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE
@@ -51,9 +45,9 @@ namespace varnosk::lanes {
 
 HWY_EXPORT(seriesColumns);
 
-bool sineOrCosineSeriesInLanes(bool cosine, const double* x, double* valueHi, double* valueLo,
+void sineOrCosineSeriesInLanes(bool cosine, const double* x, double* valueHi, double* valueLo,
                                double* bound, std::uint8_t* covered, std::size_t count) {
-    return HWY_DYNAMIC_DISPATCH(seriesColumns)(cosine, x, valueHi, valueLo, bound, covered, count);
+    HWY_DYNAMIC_DISPATCH(seriesColumns)(cosine, x, valueHi, valueLo, bound, covered, count);
 }
 
 }  // namespace varnosk::lanes

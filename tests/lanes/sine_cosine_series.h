@@ -7,9 +7,9 @@
 
 namespace varnosk::lanes {
 
-// value_hi[i] + value_lo[i] within bound[i] of sin x[i] or cos x[i] where covered[i] is 1. False,
-// and nothing written, where the target has no fused multiply-add (there is no series).
-bool sineOrCosineSeriesInLanes(bool cosine, const double* x, double* valueHi, double* valueLo,
+// value_hi[i] + value_lo[i] within bound[i] of sin x[i] or cos x[i] where covered[i] is 1;
+// computed on every target, whether or not its rounded functions use the series.
+void sineOrCosineSeriesInLanes(bool cosine, const double* x, double* valueHi, double* valueLo,
                                double* bound, std::uint8_t* covered, std::size_t count);
 
 }  // namespace varnosk::lanes
