@@ -272,21 +272,6 @@ HWY_INLINE SeriesValue<D> signedSeries(D d, V x, Exact<V> value, hn::Mask<D> cov
             covered};
 }
 
-// The series' value rounded once where it decides, the scalar function in every other lane
-// that is not undecided.
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE LaneExtended<V> roundedOrScalar(D d, ScalarFunction function, V x,
-                                           const SeriesValue<D>& series, hn::Mask<D>& undecided,
-                                           hn::Mask<D>* fast) {
-    hn::Mask<D> approximationUndecided = hn::Not(series.covered);
-    const LaneExtended<V> rounded = roundToExtended(
-        d, series.value.hi, series.value.lo, hn::Zero(d), series.bound, approximationUndecided);
-    if (fast != nullptr) {
-        *fast = hn::AndNot(approximationUndecided, hn::Not(undecided));
-    }
-    return elementwiseWhere(d, function, x, approximationUndecided, rounded, undecided);
-}
-
 }  // namespace arctangent_detail
 
 // atan x by the series, in the lanes whose argument it covers.
@@ -317,16 +302,15 @@ HWY_INLINE SeriesValue<D> arcsineSeries(D d, V x) {
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> arctangent(D d, V x, hn::Mask<D>& undecided,
                                         hn::Mask<D>* fast = nullptr) {
-    return arctangent_detail::roundedOrScalar(d, ScalarFunction::arctangent, x,
-                                              arctangentSeries(d, x), undecided, fast);
+    return roundedOrScalar(d, ScalarFunction::arctangent, x, arctangentSeries(d, x), undecided,
+                           fast);
 }
 
 // asin x as the scalar function gives it, its domain errors left to the scalar path.
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> arcsine(D d, V x, hn::Mask<D>& undecided,
                                      hn::Mask<D>* fast = nullptr) {
-    return arctangent_detail::roundedOrScalar(d, ScalarFunction::arcsine, x, arcsineSeries(d, x),
-                                              undecided, fast);
+    return roundedOrScalar(d, ScalarFunction::arcsine, x, arcsineSeries(d, x), undecided, fast);
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE

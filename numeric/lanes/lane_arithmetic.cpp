@@ -128,10 +128,6 @@ std::int64_t compiledTarget() {
     return HWY_TARGET;
 }
 
-bool compiledWithFusedMultiplyAdd() {
-    return HWY_NATIVE_FMA != 0;
-}
-
 std::size_t compiledDoubleLanes() {
     return hn::Lanes(hn::ScalableTag<double>());
 }
@@ -144,7 +140,6 @@ namespace varnosk::lanes {
 
 HWY_EXPORT(computeColumns);
 HWY_EXPORT(compiledTarget);
-HWY_EXPORT(compiledWithFusedMultiplyAdd);
 HWY_EXPORT(compiledDoubleLanes);
 HWY_EXPORT(functionColumns);
 HWY_EXPORT(enclosureColumns);
@@ -166,10 +161,6 @@ void functionInLanes(Function function, const double* x, PairResults results, st
 
 std::int64_t laneTarget() {
     return HWY_DYNAMIC_DISPATCH(compiledTarget)();
-}
-
-bool laneTargetHasFusedMultiplyAdd() {
-    return HWY_DYNAMIC_DISPATCH(compiledWithFusedMultiplyAdd)();
 }
 
 std::size_t laneTargetDoubleLanes() {

@@ -62,9 +62,6 @@ void functionInLanes(Function function, const double* x, PairResults results, st
 // The Highway target (HWY_AVX3, HWY_AVX2, HWY_EMU128, ...) that the next call computes with.
 std::int64_t laneTarget();
 
-// Whether that target has a fused multiply-add.
-bool laneTargetHasFusedMultiplyAdd();
-
 // How many doubles a vector of that target holds: 8 with AVX-512, 4 with AVX2, 2 with NEON.
 std::size_t laneTargetDoubleLanes();
 

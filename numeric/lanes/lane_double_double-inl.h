@@ -24,7 +24,6 @@
 
 #include <hwy/highway.h>
 
-
 #include "numeric/lanes/exact_transforms-inl.h"
 
 HWY_BEFORE_NAMESPACE();

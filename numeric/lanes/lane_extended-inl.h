@@ -248,17 +248,6 @@ HWY_INLINE LaneExtended<V> squareRoot(D d, LaneExtended<V> x, hn::Mask<D>& undec
     return roundToExtended(d, sum.hi, sum.lo, hn::Zero(d), delta, undecided);
 }
 
-// X < Y, for pairs in range (never NaN).
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE hn::Mask<D> less(D /*d*/, LaneExtended<V> x, LaneExtended<V> y) {
-    return hn::Or(hn::Lt(x.hi, y.hi), hn::And(hn::Eq(x.hi, y.hi), hn::Lt(x.lo, y.lo)));
-}
-
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE hn::Mask<D> equal(D /*d*/, LaneExtended<V> x, LaneExtended<V> y) {
-    return hn::And(hn::Eq(x.hi, y.hi), hn::Eq(x.lo, y.lo));
-}
-
 }  // namespace varnosk::lanes::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 

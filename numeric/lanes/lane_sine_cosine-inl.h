@@ -224,15 +224,8 @@ HWY_INLINE SeriesValue<D> sineOrCosineSeries(D d, bool cosine, V x) {
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE LaneExtended<V> sineOrCosine(D d, bool cosine, V x, hn::Mask<D>& undecided,
                                           hn::Mask<D>* fast = nullptr) {
-    const SeriesValue<D> series = sineOrCosineSeries(d, cosine, x);
-    hn::Mask<D> approximationUndecided = hn::Not(series.covered);
-    const LaneExtended<V> rounded = roundToExtended(
-        d, series.value.hi, series.value.lo, hn::Zero(d), series.bound, approximationUndecided);
-    if (fast != nullptr) {
-        *fast = hn::AndNot(approximationUndecided, hn::Not(undecided));
-    }
-    return elementwiseWhere(d, cosine ? ScalarFunction::cosine : ScalarFunction::sine, x,
-                            approximationUndecided, rounded, undecided);
+    return roundedOrScalar(d, cosine ? ScalarFunction::cosine : ScalarFunction::sine, x,
+                           sineOrCosineSeries(d, cosine, x), undecided, fast);
 }
 
 }  // namespace varnosk::lanes::HWY_NAMESPACE

@@ -1,9 +1,9 @@
-// The mathematical functions in lanes, for now element by element: each lane's argument goes to
-// the scalar function (math_functions.h) and its extended result comes back as a pair. So the
-// results are the scalar path's by construction; what the lanes gain is the arithmetic around
-// the functions. A lane that is undecided already is not computed, and one whose argument is
-// outside the function's domain is flagged and not computed either, so that its domain error is
-// reported once, by the scalar path, in element order. Included once per Highway target.
+// The scalar functions in the lanes that their series do not cover: each such lane's argument
+// goes to the scalar function (math_functions.h) and its extended result comes back as a pair,
+// the scalar path's by construction; and the series' value rounded once where it decides. A
+// lane that is undecided already is not computed, and one whose argument is outside the
+// function's domain is flagged and not computed either, so that its domain error is reported
+// once, by the scalar path, in element order. Included once per Highway target.
 
 #if defined(VARNOSK_NUMERIC_LANES_SCALAR_FUNCTIONS_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef VARNOSK_NUMERIC_LANES_SCALAR_FUNCTIONS_INL_H_
@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "numeric/extended.h"
+#include "numeric/lanes/lane_double_double-inl.h"
 #include "numeric/lanes/lane_extended-inl.h"
 #include "numeric/math_functions.h"
 #include "numeric/ties_to_even.h"
@@ -128,12 +129,20 @@ HWY_INLINE LaneExtended<V> elementwiseWhere(D d, ScalarFunction function, V argu
     return result;
 }
 
-// The scalar function's value in every lane that is not undecided.
+// A function's value from its series (lane_double_double-inl.h) rounded once where the series
+// covers the argument and the rounding is decided, the scalar function in every other lane that
+// is not undecided. `fast`, where given, marks the lanes the series decided.
 template <class D, class V = hn::Vec<D>>
-HWY_INLINE LaneExtended<V> elementwise(D d, ScalarFunction function, V argument,
-                                       hn::Mask<D>& undecided) {
-    const hn::Mask<D> all = hn::FirstN(d, hn::Lanes(d));
-    return elementwiseWhere(d, function, argument, all, {hn::Set(d, 1.0), hn::Zero(d)}, undecided);
+HWY_INLINE LaneExtended<V> roundedOrScalar(D d, ScalarFunction function, V x,
+                                           const SeriesValue<D>& series, hn::Mask<D>& undecided,
+                                           hn::Mask<D>* fast) {
+    hn::Mask<D> approximationUndecided = hn::Not(series.covered);
+    const LaneExtended<V> rounded = roundToExtended(
+        d, series.value.hi, series.value.lo, hn::Zero(d), series.bound, approximationUndecided);
+    if (fast != nullptr) {
+        *fast = hn::AndNot(approximationUndecided, hn::Not(undecided));
+    }
+    return elementwiseWhere(d, function, x, approximationUndecided, rounded, undecided);
 }
 
 // An extended constant as a pair in every lane.

@@ -263,28 +263,55 @@ TEST(LaneFunctions, SineAndCosineSeriesAtTheHardCasesLieWithinTheirBound) {
     EXPECT_GT(checked, 0u);
 }
 
+// Random arguments of the arctangent and the arcsine. Quotients: every binade from 2^-widest to
+// 2^widest, and uniform about the reduction's table points. Sines: uniform, every binade down to
+// 2^-widest, and within 2^-k of 1, where 1 - x^2 cancels.
+class InverseArguments {
+  public:
+    InverseArguments(std::uint64_t seed, double widest)
+        : random_(seed), wide_(-widest, widest), small_(-widest, 0) {}
+
+    double unit() { return unit_(random_); }
+    double quotient(int i) {
+        if (i % 2 != 0) {
+            return 4 * unit();
+        }
+        const double magnitude = std::exp2(wide_(random_));
+        return std::copysign(magnitude, unit());
+    }
+    double sine(int i) {
+        switch (i % 3) {
+            case 0:
+                return unit();
+            case 1: {
+                const double magnitude = std::exp2(small_(random_));
+                return std::copysign(magnitude, unit());
+            }
+            default:
+                break;
+        }
+        const double below = 1 - std::exp2(-nearOne_(random_)) * (1 + unit()) / 2;
+        return std::copysign(below, unit());
+    }
+
+  private:
+    std::mt19937_64 random_;
+    std::uniform_real_distribution<double> unit_{-1, 1};
+    std::uniform_real_distribution<double> wide_;
+    std::uniform_real_distribution<double> small_;
+    std::uniform_int_distribution<int> nearOne_{1, 53};
+};
+
 TEST(LaneFunctions, ArctangentAndArcsineOfRandomArgumentsGiveTheScalarBits) {
-    std::mt19937_64 random(29);
-    std::uniform_real_distribution<double> unit(-1, 1);
-    std::uniform_real_distribution<double> wide(-100, 100);
-    std::uniform_real_distribution<double> small(-100, 0);
-    std::uniform_int_distribution<int> nearOne(1, 53);
+    InverseArguments arguments(29, 100);
     std::vector<double> quotients;
     std::vector<double> sines;
     std::vector<double> beyond;
     for (int i = 0; i < 20000; ++i) {
-        // Every binade of the arctangent's range, and uniform about the reduction's table points.
-        quotients.push_back(i % 2 == 0 ? std::copysign(std::exp2(wide(random)), unit(random))
-                                       : 4 * unit(random));
-        // Uniform, every binade down to 2^-100, and within 2^-k of 1, where 1 - x^2 cancels.
-        const int kind = i % 3;
-        sines.push_back(
-            kind == 0   ? unit(random)
-            : kind == 1 ? std::copysign(std::exp2(small(random)), unit(random))
-                        : std::copysign(1 - std::exp2(-nearOne(random)) * (1 + unit(random)) / 2,
-                                        unit(random)));
+        quotients.push_back(arguments.quotient(i));
+        sines.push_back(arguments.sine(i));
         beyond.push_back(
-            std::copysign(std::exp2(100 + 900 * std::abs(unit(random))), unit(random)));
+            std::copysign(std::exp2(100 + 900 * std::abs(arguments.unit())), arguments.unit()));
     }
     onEveryTarget([&] {
         const std::pair<Function, const std::vector<double>*> sets[] = {
@@ -422,22 +449,12 @@ void checkSeriesBounds(Function function, const std::vector<double>& arguments) 
 }
 
 TEST(LaneFunctions, ArctangentAndArcsineSeriesLieWithinTheirBounds) {
-    std::mt19937_64 random(31);
-    std::uniform_real_distribution<double> unit(-1, 1);
-    std::uniform_real_distribution<double> wide(-101, 101);
-    std::uniform_real_distribution<double> small(-101, 0);
-    std::uniform_int_distribution<int> nearOne(1, 53);
+    InverseArguments arguments(31, 101);
     std::vector<double> quotients = arctangentEdges();
     std::vector<double> sines = arcsineEdges();
     for (int i = 0; i < 30000; ++i) {
-        quotients.push_back(i % 2 == 0 ? std::copysign(std::exp2(wide(random)), unit(random))
-                                       : 4 * unit(random));
-        const int kind = i % 3;
-        sines.push_back(
-            kind == 0   ? unit(random)
-            : kind == 1 ? std::copysign(std::exp2(small(random)), unit(random))
-                        : std::copysign(1 - std::exp2(-nearOne(random)) * (1 + unit(random)) / 2,
-                                        unit(random)));
+        quotients.push_back(arguments.quotient(i));
+        sines.push_back(arguments.sine(i));
     }
     onEveryTarget([&] {
         {
